@@ -1,0 +1,61 @@
+# Shared build settings and the small functions every folder uses to
+# declare its targets. Each source folder compiles every .cpp it holds,
+# so adding a class is adding its file pair.
+
+add_library(tarvon_settings INTERFACE)
+target_compile_options(tarvon_settings INTERFACE
+  -Wall -Wextra -Wno-unused-parameter
+  $<$<BOOL:${TARVON_WERROR}>:-Werror>)
+target_include_directories(tarvon_settings INTERFACE ${PROJECT_SOURCE_DIR}/source)
+
+if(TARVON_SANITIZE)
+  target_compile_options(tarvon_settings INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(tarvon_settings INTERFACE -fsanitize=address,undefined)
+endif()
+
+# tarvon_folder_sources(<var> <dir>...): every .cpp directly in the folders.
+function(tarvon_folder_sources var)
+  set(all)
+  foreach(dir ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND all ${found})
+  endforeach()
+  set(${var} ${all} PARENT_SCOPE)
+endfunction()
+
+# tarvon_library(<name> FOLDERS <dir>... [LINKS <target>...])
+# A static library of the folders' sources; a folder with no sources yet
+# still gives a usable (interface-only) target so dependants can link it.
+function(tarvon_library name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;LINKS;DEFINES" ${ARGN})
+  tarvon_folder_sources(srcs ${ARG_FOLDERS})
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_link_libraries(${name} PUBLIC tarvon_settings ${ARG_LINKS})
+    target_compile_definitions(${name} PUBLIC ${ARG_DEFINES})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE tarvon_settings ${ARG_LINKS})
+    target_compile_definitions(${name} INTERFACE ${ARG_DEFINES})
+  endif()
+endfunction()
+
+# tarvon_test(<name> FOLDERS <dir>... LINKS <target>... [LABELS <label>...])
+# One GoogleTest executable for a test folder; each test case becomes a CTest test.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+function(tarvon_test name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;LINKS;LABELS" ${ARGN})
+  tarvon_folder_sources(srcs ${ARG_FOLDERS})
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE tarvon_settings ${ARG_LINKS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+    TARVON_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    TARVON_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds and runs the whole test suite:
+#   1. the normal build with warnings as errors, all tests (GUI tests under Xvfb);
+#   2. the same under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. the fuzz targets, each for a short bounded time (clang, libFuzzer).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+bash scripts/setup.sh
+
+export TARVON_TEST_TMP="$(mktemp -d)"
+trap 'rm -rf "$TARVON_TEST_TMP"' EXIT
+jobs="$(nproc)"
+
+run_ctest() {   # run_ctest <build-dir>
+  if command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 300
+  else
+    ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 300 -LE x11
+  fi
+}
+
+echo "== build (warnings as errors)"
+bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVON_WERROR=ON
+echo "== tests"
+run_ctest build
+
+echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"
+bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVON_WERROR=ON -DTARVON_SANITIZE=ON -DTARVON_BENCH=OFF
+echo "== tests under sanitizers"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_ctest build-asan
+
+if [ -d fuzz ]; then
+  echo "== fuzz targets (bounded)"
+  bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DTARVON_FUZZ=ON -DTARVON_BENCH=OFF -DTARVON_GUI=OFF
+  bash scripts/fuzz.sh build-fuzz 20
+fi

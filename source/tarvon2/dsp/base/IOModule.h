@@ -1,0 +1,46 @@
+#pragma once
+// Base of every synthesis module: up to 16 input and 16 output buffer
+// pointers and one block operation. Modules never own their buffers; the
+// render loop attaches them before every block. A null input means nothing
+// is patched there and each module decides what that means.
+
+#include <atomic>
+
+class IOModule {
+public:
+    static constexpr int kMaxPorts = 16;
+
+    IOModule();
+    virtual ~IOModule();
+    IOModule(const IOModule&) = delete;
+    IOModule& operator=(const IOModule&) = delete;
+
+    virtual void blockProcess(long n);
+    virtual void getInputName(int index, char* text);   // text must hold 15 bytes
+    virtual void getOutputName(int index, char* text);
+
+    // Slot must be 0..15; out-of-range slots are ignored rather than
+    // written past the arrays.
+    void setInput(int i, float* p);
+    void setOutput(int i, float* p);
+
+    float* getInput(int i) const { return (i >= 0 && i < kMaxPorts) ? inputs[i] : nullptr; }
+    float* getOutput(int i) const { return (i >= 0 && i < kMaxPorts) ? outputs[i] : nullptr; }
+    int getInputCount() const { return inputCount; }
+    int getOutputCount() const { return outputCount; }
+
+    // Process-wide sample rate, shared by every instance. Written when a
+    // host sets a rate, read by modules on the audio thread.
+    static void setSampleRate(float rate);
+    static double sampleRate() { return smp_frq.load(std::memory_order_relaxed); }
+    static double sampleRateInverse() { return oo_smp_frq.load(std::memory_order_relaxed); }
+
+    static std::atomic<double> smp_frq;
+    static std::atomic<double> oo_smp_frq;
+
+protected:
+    int inputCount;
+    int outputCount;
+    float* inputs[kMaxPorts];
+    float* outputs[kMaxPorts];
+};

@@ -1,0 +1,51 @@
+#pragma once
+// One-pole integrator: the smoother of nearly every module and, in its
+// Runge-Kutta form, one stage of the ladder filter. The offset keeps the
+// state away from denormals; its sign flips at every step.
+
+template <typename T>
+class TIntegrator {
+public:
+    TIntegrator() : value(0), offset(static_cast<T>(1e-5)) {}
+
+    void Load(double v) { value = static_cast<T>(v); }
+    T GetValue() const { return value; }
+
+    T QIntegrate(T x, T c) {
+        const T xo = x + offset;
+        value = value + (xo - value) * c;
+        offset = -offset;
+        return value;
+    }
+
+    // One classic fourth-order Runge-Kutta step of dy/dt = g (x - y), step 1.
+    float Integrate(float x, float g) {
+        const float xo = x + static_cast<float>(offset);
+        offset = -offset;
+        const float v = static_cast<float>(value);
+        const float k1 = (xo - v) * g;
+        const float k2 = static_cast<float>(static_cast<double>(g) * (static_cast<double>(xo) - (static_cast<double>(v) + static_cast<double>(k1) * 0.5)));
+        const float k3 = static_cast<float>(static_cast<double>(g) * (static_cast<double>(xo) - (static_cast<double>(v) + static_cast<double>(k2) * 0.5)));
+        const float k4 = (xo - (v + k3)) * g;
+        value = static_cast<T>(static_cast<float>(static_cast<double>(v) + (static_cast<double>(k1) + 2.0 * k2 + 2.0 * k3 + k4) * 0.16666666666666666));
+        return static_cast<float>(value);
+    }
+
+private:
+    T value;
+    T offset;
+};
+
+// Values the engine only constructs and destroys.
+template <int Bits>
+struct FixedPointInt {
+    int value = 0;
+};
+
+template <typename T>
+struct SlewRateLimiter {
+    T value = 0;
+    T sampleRate = 44100.0;
+    T rise = 1.0;
+    T fall = 1.0;
+};
