@@ -1,0 +1,83 @@
+#include "tarvon2/engine/RenderBuffers.h"
+
+namespace {
+// Socket kinds of the patch bay, by index: 1 input, 2 output.
+constexpr unsigned char kSocketKind[RenderBuffers::kSocketCount] = {
+    1, 1, 1, 1, 2, 1, 1, 1, 1, 1,   // 0..9
+    1, 2, 2, 2, 2, 2, 1, 1, 2, 2,   // 10..19
+    2, 1, 2, 2, 2, 1, 2, 1, 2, 1,   // 20..29
+    2, 2, 2, 2, 1, 1, 1, 1, 1, 2,   // 30..39
+    2, 2,                           // 40..41
+};
+}  // namespace
+
+bool RenderBuffers::allocate(BufferManager<float>& m, long n) {
+    struct Row { float** target; long channels; };
+    const Row rows[kBufferCount] = {
+        {&vcfEnvOut, 1}, {&vcaEnvOut, 1}, {&auxSum, 1},
+        {&vco1Out, 2}, {&vco2Out, 2}, {&oscMix, 2}, {&sync, 2},
+        {&vco1Freq, 1}, {&vco2Freq, 1}, {&vco1Pw, 1}, {&vco2Pw, 1},
+        {&noiseOut, 1}, {&filterOut, 1}, {&spare14, 1}, {&cutoffCv, 1},
+        {&spare16[0], 1}, {&spare16[1], 1}, {&spare16[2], 1}, {&spare16[3], 1},
+        {&baseFreq, 1}, {&spare21, 1}, {&mgCv, 1}, {&mgAudio, 1},
+        {&accentSweep, 1}, {&filterIn, 1},
+        {&seqPitch, 1}, {&seqGate, 1}, {&seqTrigger, 1}, {&seqSlide, 1},
+        {&seqAccent, 1}, {&seqNote, 1}, {&envFollower, 1},
+        {&inverter1Out, 1}, {&inverter2Out, 1},
+        {&attenuator1Out[0], 1}, {&attenuator1Out[1], 1}, {&attenuator1Out[2], 1}, {&attenuator1Out[3], 1},
+        {&attenuator2Out[0], 1}, {&attenuator2Out[1], 1}, {&attenuator2Out[2], 1}, {&attenuator2Out[3], 1},
+        {&mgFreq, 1}, {&mgAmount, 1}, {&midiNote, 1}, {&midiVelocity, 1},
+        {&modWheel, 1}, {&pressure, 1}, {&spare49, 1},
+        {&smoothCutoff, 1}, {&smoothResonance, 1}, {&smoothEnvMod, 1}, {&smoothMgRate, 1},
+        {&smoothVco1Tune, 1}, {&smoothVco2Tune, 1}, {&smoothVco1Pw, 1}, {&smoothVco2Pw, 1},
+        {&smoothVco1FilterMod, 1}, {&smoothVco2FreqMod, 1}, {&smoothShaper, 1},
+        {&oscScratch[0], 2}, {&oscScratch[1], 2}, {&oscScratch[2], 2},
+        {&filterScratch[0], 4}, {&filterScratch[1], 4}, {&filterScratch[2], 4}, {&filterScratch[3], 4},
+        {&accentGate, 1}, {&smootherScratch, 4},
+    };
+    bool ok = true;
+    for (const Row& r : rows) ok = m.allocbuf(r.target, n, r.channels, kAlignment) && ok;
+    return ok;
+}
+
+bool RenderBuffers::isInputSocket(int s) {
+    return s >= 0 && s < kSocketCount && (kSocketKind[s] & 1) != 0;
+}
+
+bool RenderBuffers::isOutputSocket(int s) {
+    return s >= 0 && s < kSocketCount && (kSocketKind[s] & 2) != 0;
+}
+
+float** RenderBuffers::socketTarget(int s) {
+    if (s < 0 || s >= kSocketCount) return nullptr;
+    if (isInputSocket(s)) return &socketInput[s];
+    switch (s) {
+        case 4: return &mgCv;
+        case 11: return &seqGate;
+        case 12: return &seqNote;
+        case 13: return &seqAccent;
+        case 14: return &midiNote;
+        case 15: return &midiVelocity;
+        case 18: return &vcaEnvOut;
+        case 19: return &vcfEnvOut;
+        case 20: return &envFollower;
+        case 22: return &attenuator1Out[0];
+        case 23: return &attenuator1Out[1];
+        case 24: return &attenuator1Out[2];
+        case 26: return &inverter1Out;
+        case 28: return &inverter2Out;
+        case 30: return &attenuator2Out[0];
+        case 31: return &attenuator2Out[1];
+        case 32: return &attenuator2Out[2];
+        case 33: return &attenuator2Out[3];
+        case 39: return &modWheel;
+        case 40: return &attenuator1Out[3];
+        case 41: return &pressure;
+        default: return nullptr;
+    }
+}
+
+void RenderBuffers::clearSocketInputs() {
+    for (int s = 0; s < kSocketCount; ++s)
+        if (isInputSocket(s)) socketInput[s] = nullptr;
+}

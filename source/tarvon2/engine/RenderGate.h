@@ -1,0 +1,52 @@
+#pragma once
+// Hand-over between the audio thread and the threads that replace what a
+// block reads (render buffers on a block-size change, the current patch on
+// a load). The audio thread never waits: when a replacement is under way it
+// skips the block. The other side may wait, and does so only until the
+// block in flight has finished.
+//
+// Both flags are sequentially consistent: the audio thread raises
+// `rendering` before it looks at `closed`, the other side raises `closed`
+// before it looks at `rendering`, so at least one of them sees the other.
+
+#include <atomic>
+#include <thread>
+
+class RenderGate {
+public:
+    RenderGate() : rendering(0), closed(0) {}
+    RenderGate(const RenderGate&) = delete;
+    RenderGate& operator=(const RenderGate&) = delete;
+
+    // Audio thread, at the start of a render call. False: skip this block
+    // (and do not call leave()).
+    bool enter() {
+        rendering.store(1);
+        if (closed.load() != 0) {
+            rendering.store(0);
+            return false;
+        }
+        return true;
+    }
+    void leave() { rendering.store(0); }
+    bool isRendering() const { return rendering.load() != 0; }
+
+    // Any other thread: after close() returns no block is running and none
+    // starts until open(). Nests.
+    void close() {
+        closed.fetch_add(1);
+        while (rendering.load() != 0) std::this_thread::yield();
+    }
+    void open() { closed.fetch_sub(1); }
+
+    // Waits until a block that may have read a pointer before it was
+    // replaced has finished. After it returns, the old object is free to go.
+    void waitForBlockInFlight() {
+        close();
+        open();
+    }
+
+private:
+    std::atomic<int> rendering;
+    std::atomic<int> closed;
+};
