@@ -36,24 +36,33 @@ inline float time_to_coef(double seconds, double sampleRate) {
 
 }  // namespace dsp
 
-// Linear lookup at position x * size. The caller keeps x * size below the
-// last entry's index (larger positions stay on the segment [size-1, size]);
-// positions below zero read entry 0 (a position between
-// -1 and 0 extrapolates below entry 0, as the ladder's curves expect).
-inline float interp1(float x, const float* table, int size) {
+// Linear lookup at position x * size in a table of `entries` floats (the
+// scale and the table length differ: antilogtab holds twice its scale).
+// Positions between -1 and 0 extrapolate below entry 0, as the ladder's
+// curves expect; positions of -1 or less (and NaN) read entry 0; positions
+// at or past the last entry (and +inf) read the last entry, so no value of
+// x can index outside the table.
+inline float interp1(float x, const float* table, int size, int entries) {
     const float pos = static_cast<float>(size) * x;
+    const int last = entries - 1;
     int i;
     float frac;
-    if (!(pos > -1.0f)) {            // also NaN
+    if (!(pos > -1.0f)) {
         i = 0;
         frac = 0.0f;
-    } else if (pos >= static_cast<float>(size)) {   // also +inf: stay on the last segment
-        i = size - 1;
+    } else if (!(pos < static_cast<float>(last))) {
+        i = last - 1;
         frac = 1.0f;
     } else {
-        i = static_cast<int>(pos);
+        i = static_cast<int>(pos);   // toward zero: -1 < pos < 0 gives 0
         frac = pos - static_cast<float>(i);
-        if (i < 0) { i = 0; frac = 0.0f; }
     }
     return static_cast<float>((1.0 - frac) * table[i] + static_cast<double>(frac) * table[i + 1]);
+}
+
+// The usual call on a fixed table: its length comes from the array type.
+template <int N>
+inline float interp1(float x, const float (&table)[N], int size) {
+    static_assert(N >= 2, "interpolation needs two entries");
+    return interp1(x, table, size, N);
 }

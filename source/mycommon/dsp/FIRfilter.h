@@ -1,0 +1,40 @@
+#pragma once
+// Half-band low-pass FIR used around everything that runs at twice the base
+// rate: it removes what lies above the base rate's Nyquist frequency before
+// every second sample is dropped (or after zeros are stuffed in).
+
+#include <vector>
+
+// 33-tap symmetric half-band low-pass; the taps sum to 1 and every even
+// tap except the centre (16) is zero.
+extern const double fir1_33[33];
+
+class FIRfilter {
+public:
+    static constexpr int kHalfBandTaps = 33;
+    static constexpr int kDefaultHistory = 128;
+
+    // The half-band form: a history of 128 zeros and no own coefficients.
+    FIRfilter();
+    // The general form over a caller's table of `count` taps (kept, not copied).
+    FIRfilter(const double* coefficients, int count);
+    ~FIRfilter() = default;
+    FIRfilter(const FIRfilter&) = delete;
+    FIRfilter& operator=(const FIRfilter&) = delete;
+
+    // One half-band step. The output is taken from the history before x is
+    // stored, so an impulse shows at step 2 and peaks at step 17.
+    double Process33(double x);
+    // The same step over a caller's 33-tap table (odd taps and centre); n is unused.
+    double Process(double x, const double* table, int n);
+    // One step of the general FIR over the object's own taps; the half-band
+    // form (no taps) returns 0 and still records x.
+    double Process(double x);
+
+private:
+    void push(double x);
+
+    int count;
+    std::vector<double> history;   // newest first: history[0] is the previous input
+    const double* coefficients;
+};

@@ -1,0 +1,25 @@
+#include "tarvon2/dsp/modules/ParameterSmoother.h"
+
+ParameterSmoother::ParameterSmoother() = default;
+
+ParameterSmoother::~ParameterSmoother() = default;
+
+void ParameterSmoother::setParameters(float* out0, float target0, float coeff0,
+                                      float* out1, float target1, float coeff1,
+                                      float* out2, float target2, float coeff2,
+                                      float* out3, float target3, float coeff3) {
+    channels[0].out = out0; channels[0].target = target0; channels[0].coeff = coeff0;
+    channels[1].out = out1; channels[1].target = target1; channels[1].coeff = coeff1;
+    channels[2].out = out2; channels[2].target = target2; channels[2].coeff = coeff2;
+    channels[3].out = out3; channels[3].target = target3; channels[3].coeff = coeff3;
+}
+
+float ParameterSmoother::getValue(int channel) const {
+    return (channel >= 0 && channel < kChannels) ? channels[channel].smoother.GetValue() : 0.0f;
+}
+
+void ParameterSmoother::blockProcess(long n) {
+    for (long i = 0; i < n; ++i)
+        for (Channel& ch : channels)
+            if (ch.out) ch.out[i] = ch.smoother.QIntegrate(ch.target, ch.coeff);
+}
