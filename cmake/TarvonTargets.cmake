@@ -53,7 +53,7 @@ function(tarvon_test name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE tarvon_settings ${ARG_LINKS} GTest::gtest GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
     TARVON_BINARY_DIR="${PROJECT_BINARY_DIR}"
     TARVON_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
