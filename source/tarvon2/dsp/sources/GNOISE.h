@@ -1,0 +1,24 @@
+#pragma once
+// Small uniform random source of the modulation generator's sample and
+// hold: a 32-bit linear congruential generator with a fixed start, so
+// every generator produces the same sequence.
+
+#include <cstdint>
+
+class GNOISE {
+public:
+    static constexpr std::uint32_t kInitialState = 0x2545F491u;
+
+    GNOISE();
+
+    // Next value, about -1..1 (from -0.99997 up to just above 1.0001).
+    float process();
+
+    void seed(std::uint32_t s) { state = s; }
+
+private:
+    float scale;
+    float step;
+    float inverseScale;
+    std::uint32_t state;
+};

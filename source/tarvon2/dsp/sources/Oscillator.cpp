@@ -1,0 +1,251 @@
+#include "tarvon2/dsp/sources/Oscillator.h"
+
+#include "tarvon2/dsp/base/DspMath.h"
+#include "tarvon2/dsp/sources/Wavetable.h"
+
+namespace {
+// Period written for a standing oscillator (frequency 0): finite, so the
+// parabola products stay finite, and far past every map, so the band
+// tables clamp to their richest band.
+constexpr float kStandingPeriod = 1.0e7f;
+constexpr int kMaxPeriodIndex = 1 << 24;
+constexpr float kSkew = 1.0015f;
+constexpr double kFadeCoef = 0.005;
+constexpr double kPulseWidthCoef = 0.007;
+constexpr double kBassBoostCoef = 0.2;
+constexpr float kSquareWidth = 0.45f;
+constexpr float kSawParabolaGain = 1.3f;
+constexpr float kPlainShapeMaxIncrement = 0.1f;
+
+inline float squared(float x) { return x * x; }
+}  // namespace
+
+Oscillator::Oscillator()
+    : bandLimited(true),
+      waveform(kSaw),
+      phase(0.0),
+      skew(kSkew),
+      pulseWidth(0.0f),
+      increment(0.0f),
+      bassBoost(0.0f),
+      previousParabola1(0.0f),
+      previousParabola2(0.0f),
+      parabolaPrimed(false),
+      tables{nullptr, nullptr, nullptr} {
+    Reset();
+}
+
+Oscillator::~Oscillator() = default;
+
+void Oscillator::setWaveform(int w) {
+    const bool changed = w != waveform;
+    waveform = w;
+    if (changed) Reset();
+}
+
+void Oscillator::setWavetable(long slot, Wavetable* table) {
+    if (slot >= 0 && slot < kTableSlots) tables[slot] = table;
+}
+
+void Oscillator::Reset() {
+    phase = 0.0;
+    fadeIn.Load(0.0);
+    switch (waveform) {
+        case kSaw:
+        case kSquare:
+            previousParabola1 = squared(0.0f - 0.5f);
+            previousParabola2 = squared(0.0f + kSquareWidth - 0.5f);
+            break;
+        case kPulse:
+            previousParabola1 = squared(0.0f - 0.5f);
+            previousParabola2 = squared(pulseWidth - 0.5f);
+            break;
+        default:
+            break;
+    }
+    parabolaPrimed = true;
+}
+
+bool Oscillator::useTables(int w) const {
+    const Wavetable* t = nullptr;
+    switch (w) {
+        case kSaw:
+        case kPulse: t = tables[kSawTable]; break;
+        case kSquare: t = tables[kSquareTable]; break;
+        default: return true;   // triangle and sine only exist as tables
+    }
+    return t && t->IsLoaded();
+}
+
+void Oscillator::blockProcess(long n) {
+    float* out = outputs[kAudioOutput];
+    if (!out || n <= 0) return;
+    if (!inputs[kFrequencyInput] || !outputs[kPhaseOutput] || !outputs[kPeriodOutput]) {
+        for (long i = 0; i < n; ++i) out[i] = 0.0f;
+        return;
+    }
+    runPhases(n);
+    // Without its band tables (file missing or malformed) a saw, square or
+    // pulse falls back on the differentiated parabolas.
+    if (bandLimited && useTables(waveform)) {
+        renderTables(n);
+        parabolaPrimed = false;
+    } else {
+        renderParabolas(n);
+    }
+}
+
+void Oscillator::runPhases(long n) {
+    const float* freq = inputs[kFrequencyInput];
+    const float* reset = inputs[kSyncInput];
+    float* syncOut = outputs[kSyncOutput];
+    float* phaseOut = outputs[kPhaseOutput];
+    float* periodOut = outputs[kPeriodOutput];
+    const double ooRate = sampleRateInverse();
+    if (syncOut)
+        for (long i = 0; i < n; ++i) syncOut[i] = 0.0f;
+    for (long i = 0; i < n; ++i) {
+        // Up to the base sample rate: a step of at most half a cycle, so a
+        // single subtraction always wraps the phase back into 0..1.
+        increment = dsp::sanitize(static_cast<float>(freq[i / 2] * ooRate), 0.0f, 1.0f);
+        if (reset && reset[i] != 0.0f) phase = 0.0;   // NaN counts as a pulse
+        phaseOut[i] = static_cast<float>(phase);
+        periodOut[i] = increment > 0.0f ? 1.0f / increment : kStandingPeriod;
+        phase += static_cast<double>(increment * 0.5f * skew);
+        if (phase > 1.0) {
+            // The remainder is kept even when a slave listens: dropping it
+            // would lengthen every cycle by up to one step and flatten the
+            // master audibly at high notes.
+            phase -= 1.0;
+            skew = 1.0f / skew;
+            if (syncOut) syncOut[i] = 1.0f;
+        }
+    }
+}
+
+float Oscillator::pulseWidthAt(long i) const {
+    const float* cv = inputs[kPulseWidthInput];
+    // Clamped so that p + width folds back into one cycle with a single
+    // subtraction: no read ever leaves the band.
+    return dsp::sanitize(cv ? cv[i / 2] : pulseWidth, 0.0f, 1.0f);
+}
+
+void Oscillator::renderTables(long n) {
+    float* out = outputs[kAudioOutput];
+    const float* phaseOut = outputs[kPhaseOutput];
+    const float* periodOut = outputs[kPeriodOutput];
+    Wavetable* t = nullptr;
+    switch (waveform) {
+        case kSaw:
+        case kPulse: t = tables[kSawTable]; break;
+        case kSquare: t = tables[kSquareTable]; break;
+        case kTriangle:
+        case kSine: t = tables[kTriangleTable]; break;
+        default: break;
+    }
+    if (!t) {
+        for (long i = 0; i < n; ++i) out[i] = 0.0f;
+        return;
+    }
+    for (long i = 0; i < n; ++i) {
+        const int period = dsp::safe_trunc(periodOut[i], 0, kMaxPeriodIndex);
+        const float p = phaseOut[i];
+        switch (waveform) {
+            case kPulse: {
+                float q = p + pulseWidthAt(i);
+                if (q > 1.0f) q -= 1.0f;
+                out[i] = t->FetchMapped(period, p) - t->FetchMapped(period, q);
+                break;
+            }
+            case kSine: out[i] = t->FetchMapped(0, p); break;   // the triangle set's pure-sine band
+            case kSaw:
+            case kSquare:
+            case kTriangle: out[i] = t->FetchMapped(period, p); break;
+            default: out[i] = 0.0f; break;
+        }
+    }
+    if (bassBoost > 0.0f) {
+        for (long i = 0; i < n; ++i) {
+            const double x = out[i];
+            const double low = bassLowpass.QIntegrate(x, kBassBoostCoef);
+            out[i] = static_cast<float>(x + bassBoost * low);
+        }
+    }
+}
+
+void Oscillator::renderParabolas(long n) {
+    float* out = outputs[kAudioOutput];
+    const float* phaseOut = outputs[kPhaseOutput];
+    const float* periodOut = outputs[kPeriodOutput];
+    const float* widthCv = inputs[kPulseWidthInput];
+    if (inputs[kSyncInput] && increment < kPlainShapeMaxIncrement) {
+        renderPlainShapes(n);
+        parabolaPrimed = false;
+        return;
+    }
+    if (!parabolaPrimed) {
+        // Coming from the tables or the plain shapes the memories are stale;
+        // differencing against them would give one step of up to a quarter
+        // times the period (hundreds at bass notes). Start from this phase.
+        const float p = phaseOut[0];
+        float q = p + (waveform == kPulse ? dsp::sanitize(pulseWidth, 0.0f, 1.0f) : kSquareWidth);
+        if (q > 1.0f) q -= 1.0f;
+        previousParabola1 = squared(p - 0.5f);
+        previousParabola2 = squared(q - 0.5f);
+        parabolaPrimed = true;
+    }
+    Wavetable* tri = tables[kTriangleTable];
+    for (long i = 0; i < n; ++i) {
+        const float period = periodOut[i];
+        const float p = phaseOut[i];
+        const double fade = fadeIn.QIntegrate(1.0, kFadeCoef);
+        switch (waveform) {
+            case kSaw: {
+                const float a = squared(p - 0.5f);
+                out[i] = static_cast<float>((a - previousParabola1) * kSawParabolaGain * period * fade);
+                previousParabola1 = a;
+                break;
+            }
+            case kSquare:
+            case kPulse: {
+                if (waveform == kPulse && widthCv)
+                    pulseWidth = static_cast<float>(
+                        pulseWidthSmoother.QIntegrate(dsp::sanitize(widthCv[i / 2], 0.0f, 1.0f), kPulseWidthCoef));
+                const float width = waveform == kPulse ? dsp::sanitize(pulseWidth, 0.0f, 1.0f) : kSquareWidth;
+                const float a = squared(p - 0.5f);
+                float q = p + width;
+                if (q > 1.0f) q -= 1.0f;
+                const float b = squared(q - 0.5f);
+                out[i] = static_cast<float>(period * ((a - previousParabola1) - (b - previousParabola2)) * fade);
+                previousParabola1 = a;
+                previousParabola2 = b;
+                break;
+            }
+            case kTriangle:
+                out[i] = tri ? tri->FetchMapped(dsp::safe_trunc(period, 0, kMaxPeriodIndex), p) : 0.0f;
+                break;
+            case kSine: out[i] = tri ? tri->FetchMapped(0, p) : 0.0f; break;
+            default: out[i] = 0.0f; break;
+        }
+    }
+}
+
+void Oscillator::renderPlainShapes(long n) {
+    float* out = outputs[kAudioOutput];
+    const float* phaseOut = outputs[kPhaseOutput];
+    const float* periodOut = outputs[kPeriodOutput];
+    Wavetable* tri = tables[kTriangleTable];
+    for (long i = 0; i < n; ++i) {
+        const float p = phaseOut[i];
+        switch (waveform) {
+            case kSaw: out[i] = p - 0.5f; break;
+            case kSquare: out[i] = p > kSquareWidth ? 0.5f : -0.5f; break;
+            case kPulse: out[i] = p > pulseWidthAt(i) ? 0.5f : -0.5f; break;
+            case kTriangle:
+                out[i] = tri ? tri->FetchMapped(dsp::safe_trunc(periodOut[i], 0, kMaxPeriodIndex), p) : 0.0f;
+                break;
+            case kSine: out[i] = tri ? tri->FetchMapped(0, p) : 0.0f; break;
+            default: out[i] = 0.0f; break;
+        }
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+// A set of single-cycle band tables of one waveform and a map that picks
+// the band for a period (samples per cycle at the base rate). Sets are read
+// from mapped wavetable files:
+//
+//   "tarv" | int32 map size M | int32 table count T | M map bytes |
+//   T int32 offsets | T int32 lengths | sum(lengths) float32 samples
+//
+// (little-endian, no padding). The file is untrusted: anything malformed
+// leaves the set empty. An empty set fetches silence.
+//
+// Publication: the loader builds the whole set off to the side and then
+// publishes one pointer (release); readers take it with acquire, so an
+// audio thread of another instance sees either no set or a complete one.
+// A published set is never freed before the Wavetable itself is destroyed.
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+class Wavetable {
+public:
+    static constexpr char kMagic[4] = {'t', 'a', 'r', 'v'};
+    static constexpr int kHeaderBytes = 12;
+    // Limits well above any sensible set; they bound what a hostile file
+    // can make the loader allocate.
+    static constexpr int kMaxMapSize = 1 << 20;
+    static constexpr int kMaxTables = 256;        // map entries are bytes
+    static constexpr int kMaxBandLength = 1 << 20;
+    static constexpr std::int64_t kMaxSamples = 1 << 24;
+
+    constexpr Wavetable() noexcept : data(nullptr) {}
+    ~Wavetable();
+    Wavetable(const Wavetable&) = delete;
+    Wavetable& operator=(const Wavetable&) = delete;
+
+    bool IsLoaded() const { return data.load(std::memory_order_acquire) != nullptr; }
+
+    // Reads a mapped wavetable file. False when the file is missing or
+    // malformed; the set is then unchanged. On a set that is already
+    // loaded it reads nothing and returns true.
+    bool LoadMapped(const char* path);
+
+    // The waveform at a phase of 0..1 for a period in samples per cycle.
+    // Periods are clamped to the map, phases to 0..1; an empty set gives 0.
+    float FetchMapped(int period, float phase) const;
+
+    int getTableCount() const;
+    int getMapSize() const;
+
+private:
+    struct Set {
+        std::vector<std::uint8_t> map;
+        std::vector<std::int32_t> offsets;
+        std::vector<std::int32_t> lengths;
+        std::vector<float> samples;
+    };
+
+    static const Set* parse(const std::vector<unsigned char>& bytes);
+
+    std::atomic<const Set*> data;
+};
+
+// The five process-wide sets, shared by every voice of every instance.
+extern Wavetable* g_wt_saw;     // oscillator saw and pulse
+extern Wavetable* g_wt_tri;     // oscillator triangle and sine, MG triangle
+extern Wavetable* g_wt_squ;     // oscillator square
+extern Wavetable* g_wt_mgsaw;   // MG saw audio output
+extern Wavetable* g_wt_mgsqu;   // MG square audio output
+
+// Loads `set` from dataFolder + "Tarvon Data/" + fileName unless it is
+// loaded already. Returns whether the set is loaded afterwards.
+bool loadWavetableIfMissing(Wavetable& set, const char* dataFolder, const char* fileName);
+
+// The engine's start-up step: every shared set that is still empty is
+// tried again, so a set whose file was missing is retried by a later engine.
+void loadSharedWavetables(const char* dataFolder);
