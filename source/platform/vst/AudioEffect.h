@@ -1,0 +1,95 @@
+#pragma once
+// The effect base: owns the record the host holds, turns the host's opcode
+// calls into virtual operations, and records the descriptor fields. Every
+// string written into a host buffer is bounded here, whatever the derived
+// class writes into its own scratch text.
+
+#include "platform/vst/VstAbi.h"
+
+class AEffEditor;
+
+class AudioEffect {
+public:
+    AudioEffect(audioMasterCallback audioMaster, VstInt32 numPrograms, VstInt32 numParams);
+    virtual ~AudioEffect();  // deletes the editor
+    AudioEffect(const AudioEffect&) = delete;
+    AudioEffect& operator=(const AudioEffect&) = delete;
+
+    virtual VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                 float opt);
+
+    virtual void open() {}
+    virtual void close() {}
+    virtual void suspend() {}
+    virtual void resume() {}
+    virtual void setSampleRate(float rate) { sampleRate = rate; }
+    virtual void setBlockSize(VstInt32 size) { blockSize = size; }
+
+    virtual void process(float** inputs, float** outputs, VstInt32 sampleFrames) {}
+    virtual void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) = 0;
+    virtual void processDoubleReplacing(double** inputs, double** outputs, VstInt32 sampleFrames) {}
+
+    virtual void setParameter(VstInt32 index, float value) {}
+    virtual float getParameter(VstInt32 index) { return 0.0f; }
+    // Sets the value through the effect's own slot, then reports it to the host.
+    virtual void setParameterAutomated(VstInt32 index, float value);
+
+    virtual VstInt32 getProgram() { return curProgram; }
+    virtual void setProgram(VstInt32 program) { curProgram = program; }
+    virtual void setProgramName(char* name) {}
+    virtual void getProgramName(char* name) { *name = 0; }
+    virtual void getParameterLabel(VstInt32 index, char* label) { *label = 0; }
+    virtual void getParameterDisplay(VstInt32 index, char* text) { *text = 0; }
+    virtual void getParameterName(VstInt32 index, char* text) { *text = 0; }
+
+    // Chunk: the size of the data and where it lies; 0 when there is none.
+    virtual VstInt32 getChunk(void** data, bool isPreset = false) { return 0; }
+    virtual VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset = false) { return 0; }
+
+    // Descriptor fields of the host's record.
+    virtual void setUniqueID(VstInt32 id) { cEffect.uniqueID = id; }
+    virtual void setNumInputs(VstInt32 inputs) { cEffect.numInputs = inputs; }
+    virtual void setNumOutputs(VstInt32 outputs) { cEffect.numOutputs = outputs; }
+    virtual void canProcessReplacing(bool state = true) { setFlag(effFlagsCanReplacing, state); }
+    virtual void programsAreChunks(bool state = true) { setFlag(effFlagsProgramChunks, state); }
+    virtual void setInitialDelay(VstInt32 delay) { cEffect.initialDelay = delay; }
+
+    // Records the editor (owned from here on) and the has-editor flag.
+    virtual void setEditor(AEffEditor* newEditor);
+    virtual AEffEditor* getEditor() { return editor; }
+
+    virtual float getSampleRate() { return sampleRate; }
+    virtual VstInt32 getBlockSize() { return blockSize; }
+    virtual AEffect* getAeffect() { return &cEffect; }
+    virtual VstInt32 getMasterVersion();
+    virtual VstInt32 getCurrentUniqueId();
+    virtual void masterIdle();
+
+    // The host callback, or 0 when the effect was built without one.
+    VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
+                       void* ptr = nullptr, float opt = 0.0f);
+    audioMasterCallback getHostCallback() const { return audioMaster; }
+
+    // Host-facing trampolines stored in the record.
+    static VstIntPtr dispatchEffectClass(AEffect* e, VstInt32 opcode, VstInt32 index,
+                                         VstIntPtr value, void* ptr, float opt);
+    static float getParameterClass(AEffect* e, VstInt32 index);
+    static void setParameterClass(AEffect* e, VstInt32 index, float value);
+    static void processClass(AEffect* e, float** inputs, float** outputs, VstInt32 sampleFrames);
+    static void processReplacingClass(AEffect* e, float** inputs, float** outputs,
+                                      VstInt32 sampleFrames);
+    static void processDoubleReplacingClass(AEffect* e, double** inputs, double** outputs,
+                                            VstInt32 sampleFrames);
+
+protected:
+    void setFlag(VstInt32 flag, bool state);
+
+    audioMasterCallback audioMaster;
+    AEffEditor* editor;
+    float sampleRate;
+    VstInt32 blockSize;
+    VstInt32 numPrograms;
+    VstInt32 numParams;
+    VstInt32 curProgram;
+    AEffect cEffect;
+};

@@ -1,0 +1,383 @@
+#pragma once
+// The engine: one object per plug-in instance, the hub that the host, the
+// render loop, the MIDI handling, the patch storage and the editor call.
+//
+// The bodies are spread over topic files of this folder:
+//   Tarvon.cpp            construction, destruction, the plug-in surface
+//   TarvonParameters.cpp  registries, parameter values and texts
+//   TarvonAccessors.cpp   states, names, settings, flags, tempo
+//   TarvonRender.cpp      synthesis objects, buffers, render calls
+//   TarvonCords.cpp       patch cords
+//   ../midi/TarvonMidi.cpp MIDI input and output, panic
+//   TarvonPatchIO.cpp     patch files and the host chunk
+//   TarvonConfig.cpp      Config.ini, MidiCC.ini, tuning
+//   TarvonStartup.cpp     Initialize
+//   TarvonSwitchBoard.cpp step-programming keys
+//
+// Threads: the host's audio thread renders and handles events; the editor
+// and the host's other threads call setters at the same time. Single values
+// shared between them are relaxed atomics; the current patch is replaced as
+// a whole by a pointer swap (patch loading keeps the loading flag raised).
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/vst/AudioEffectX.h"
+#include "tarvon2/engine/EngineTables.h"
+#include "tarvon2/engine/EventSplitter.h"
+#include "tarvon2/engine/RenderBuffers.h"
+#include "tarvon2/engine/TarvonIdentity.h"
+#include "tarvon2/midi/MidiInputState.h"
+#include "tarvon2/patch/TarvonRouting.h"
+#include "tarvon2/registry/ParameterTable.h"
+#include "tarvon2/registry/SocketTable.h"
+#include "tarvon2/registry/StateTable.h"
+#include "tarvon2/registry/TarvonRegistry.h"
+
+template <typename T>
+class BufferManager;
+class DelayLine;
+class EnvelopeFollower;
+class FlangerUnit;
+class ParameterSmoother;
+class PhaserUnit;
+class SCL;
+class Sequencer;
+class TarvonChunk;
+class TarvonEditorHooks;
+class TarvonPatch;
+class TarvonPattern;
+class Voice;
+struct TarvonPatchInfo;
+
+class Tarvon : public AudioEffectX {
+public:
+    static constexpr int kNumPrograms = 1;
+    static constexpr int kNumParams = tarvon::kNumParameters;
+    static constexpr int kNumVoices = 32;
+    static constexpr int kNumSequencers = 2;
+    static constexpr int kPathSize = 1024;
+    static constexpr int kNameSize = 256;
+    static constexpr int kNumKeys = 128;
+    static constexpr int kNumPatterns = 128;
+
+    explicit Tarvon(audioMasterCallback audioMaster,
+                    const TarvonIdentity& identity = TarvonIdentity::build());
+    ~Tarvon() override;
+
+    // ---- plug-in surface -------------------------------------------------
+    void suspend() override;
+    void resume() override;
+    void setSampleRate(float rate) override;
+    void setBlockSize(VstInt32 size) override;
+    void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
+    void setParameter(VstInt32 index, float value) override;
+    float getParameter(VstInt32 index) override;
+    VstInt32 getProgram() override;
+    void setProgram(VstInt32 program) override;
+    void setProgramName(char* name) override;
+    void getProgramName(char* name) override;
+    void getParameterLabel(VstInt32 index, char* label) override;
+    void getParameterDisplay(VstInt32 index, char* text) override;
+    void getParameterName(VstInt32 index, char* text) override;
+    VstInt32 getChunk(void** data, bool isPreset = false) override;
+    VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset = false) override;
+    bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
+    bool getOutputProperties(VstInt32 index, VstPinProperties* properties) override;
+    VstInt32 processEvents(VstEvents* events) override;
+    bool getEffectName(char* name) override;
+    bool getVendorString(char* text) override;
+    bool getProductString(char* text) override;
+    VstInt32 getVendorVersion() override;
+    VstInt32 canDo(char* text) override;
+    VstInt32 getPlugCategory() override;
+    VstInt32 hasMidiProgramsChanged(VstInt32 channel) override;
+    bool getMidiKeyName(VstInt32 channel, MidiKeyName* keyName) override;
+
+    // Operations the engine adds.
+    void process(float** inputs, float** outputs, VstInt32 sampleFrames) override;  // accumulating
+    virtual bool copyProgram(int destination);
+    // text must hold tarvon::kDisplayTextSize bytes.
+    virtual void getParameterDisplayForValue(int index, char* text, float value);
+    virtual void touchParameter(int index);
+    virtual int getTouchedParameter();
+
+    const TarvonIdentity& getIdentity() const { return identity; }
+    TarvonEditorHooks* getEditorHooks() const { return editorHooks; }
+
+    // ---- registries (TarvonParameters.cpp) ---------------------------------
+    bool addParameter(int controlId, const char* name, float defaultValue);
+    bool addSocket(float** target, const char* name, int kind);
+    bool addState(int* target, const char* name, int defaultValue, int unused);
+    int getNumParameters() const { return kNumParams; }
+    int getNumSockets() const { return sockets.getCount(); }
+    int getNumStates() const { return states.getCount(); }
+    // text: socket_row_t::kNameSize bytes; "N/A" for an unregistered index.
+    void getSocketName(int index, char* text) const;
+    // text: state_row_t::kNameSize bytes; empty for an unregistered index.
+    void getStateName(int index, char* text) const;
+    int getParameterIndexFromControlID(int controlId) const;
+    int getParameterIndex(const char* name) const;
+    float getParameterByName(const char* name) const;
+    void setParameterData(int index, void* data);
+    void* getParameterDataPtr(int index) const;
+    static const char* getFilterModeText(int mode);
+    socket_row_t* getSocketPtr(int s);
+    // The registry view the patch file and host chunk need.
+    const TarvonPatchTables& getPatchTables() const { return patchTables; }
+    // What the display texts depend on besides the value.
+    tarvon::DisplayContext getDisplayContext();
+
+    // ---- cords (TarvonCords.cpp) --------------------------------------------
+    bool ValidConnection(int a, int b);
+    bool MakeConnection(int a, int b);
+    int RemoveConnection(int a, int b);
+    connection_s getConnection(int i);
+    int SocketConnected(int input);
+    bool isSocketConnected(int s);
+    int getSocketConnectedTo(int s);
+    void ResetSocketInputs(float* buffer);
+
+    // ---- rendering (TarvonRender.cpp) ---------------------------------------
+    // Renders n samples from offset of the host buffers through the modules.
+    void block_process(float** inputs, float** outputs, int offset, int n);
+    // Splits the host block at the queued events' offsets.
+    void event_and_audio_process(float** inputs, float** outputs, int sampleFrames);
+
+    // ---- MIDI (../midi/TarvonMidi.cpp) --------------------------------------
+    void HandleMidi(int status, int data1, int data2);
+    void NoteOn(int key, int velocity, int offset);
+    void NoteOff(int key, int velocity);
+    void Panic();
+    // Hands one MIDI message to the host at once; the host's answer.
+    bool sendMidiMessage(int deltaFrames, char status, char data1, char data2);
+    void setMidiOutput(int on);
+    int getMidiOutputChannel() const { return midiOutputChannel.load(std::memory_order_relaxed); }
+    void setMidiOutputChannel(int channel) { midiOutputChannel.store(channel, std::memory_order_relaxed); }
+
+    // ---- controller map, configuration, tuning (TarvonConfig.cpp) --------------
+    int ReadConfig(const char* name = nullptr);
+    bool WriteConfig(const char* name = nullptr);
+    void ReadMidiCC(const char* path);
+    void WriteMidiCC(const char* path);
+    bool ReadTuning(const char* path);
+    int LookupCC(int parameter);
+    void ReplaceCC(int controller, int parameter);
+    void getMidiCCText(char* text, int controller);
+    int getRetrigger();
+    int getPitchBendRange();
+
+    // ---- start-up (TarvonStartup.cpp) ------------------------------------------
+    void Initialize();
+    void initProcess() { Initialize(); }
+
+    // ---- patches and chunk (TarvonPatchIO.cpp) ----------------------------------
+    bool loadPatch(const char* path);
+    bool savePatch(const char* path);
+    // name: at least kNameSize bytes.
+    void getCurrentPatchName(char* name);
+    void getCurrentPatchDir(char* dir);
+
+    // ---- step keys (TarvonSwitchBoard.cpp) ----------------------------------------
+    void SwitchBoard(int code);
+
+    // ---- states (TarvonAccessors.cpp) -------------------------------------------
+    int getState(int index);
+    void setState(int index, int value);
+    void setRunStop(int value);
+    int getRunStop();
+    void StartSequencer();
+    void StopSequencer();
+    bool SequencerRunning();
+    void setCurrentPattern(int pattern);
+    int getCurrentPattern();
+    void setRetrigger(int value);
+    void setPitchBendRange(int semitones);
+    void setMidiMode(int mode);
+    int getMidiMode();
+    void setNoteMode(int mode);
+    int getNoteMode();
+    void setSyncMode(int mode);
+    int getSyncMode();
+    void setFilterMode(int mode);
+    int getFilterMode();
+    void setDelaySync(int value);
+    int getDelaySync();
+    void setAuxInput(int value);
+    int getAuxInput();
+    void setPatternLock(int value);
+    int getPatternLock();
+    void setPatternWriteProtect(int value);
+    int getPatternWriteProtect();
+    void setDefaultState();
+
+    // ---- patch parts ---------------------------------------------------------------
+    TarvonPatch* getCurrentPatch() const { return currentPatch.load(std::memory_order_acquire); }
+    TarvonPattern* getCurrentPatternPtr();
+    TarvonPattern* getPatternsPtr();
+    TarvonPatchInfo* getPatchInfo();
+    int getConnectionCount();
+
+    // ---- folders and names: a getter copies into dst when given and returns the engine's own text.
+    const char* getPlugDir(char* dst = nullptr);
+    const char* getPatchDir(char* dst = nullptr);
+    void setPatchDir(const char* dir);
+    const char* getCurrentPatchFilename(char* dst = nullptr);
+    void setCurrentPatchFilename(const char* path);
+    const char* getTuningFilename(char* dst = nullptr);
+    void setTuningFilename(const char* name);  // keeps the old name for one of 256 characters or more
+    const char* getStartupPatch(char* dst = nullptr);
+    void setStartupPatch(const char* name);
+    // Sets the data folder and the patch folder under it (start-up).
+    void setPlugDir(const char* dir);
+
+    // ---- tempo ---------------------------------------------------------------------
+    void setTempo(double bpm);
+    double getTempo() const { return tempo.load(std::memory_order_relaxed); }
+    double GetNoteLength() const { return noteLength.load(std::memory_order_relaxed); }
+    // The rate the render call took from the host.
+    float getEngineSampleRate() const { return engineSampleRate.load(std::memory_order_relaxed); }
+
+    // ---- settings --------------------------------------------------------------------
+    int getAutoRun() const { return autoRun.load(std::memory_order_relaxed); }
+    void setAutoRun(int value) { autoRun.store(value, std::memory_order_relaxed); }
+    int getClockSync() const { return clockSync.load(std::memory_order_relaxed); }
+    void setClockSync(int value) { clockSync.store(value, std::memory_order_relaxed); }
+    int getMidiOutput() const { return midiOutput.load(std::memory_order_relaxed); }
+    int getTuningExact() const { return tuningExact.load(std::memory_order_relaxed); }
+    void setTuningExact(int value) { tuningExact.store(value, std::memory_order_relaxed); }
+    int getGuiKnobMode() const { return guiKnobMode.load(std::memory_order_relaxed); }
+    void setGuiKnobMode(int value) { guiKnobMode.store(value, std::memory_order_relaxed); }
+    int getMaxPolyphony() const { return maxPolyphony.load(std::memory_order_relaxed); }
+    void setMaxPolyphony(int value) { maxPolyphony.store(value, std::memory_order_relaxed); }
+    int getOscillatorAliasingFree() const { return oscModel.load(std::memory_order_relaxed); }
+    void setOscillatorAliasingFree(int value) { oscModel.store(value, std::memory_order_relaxed); }
+    int getProgrammingMode() const { return 0; }
+    int getFirstStep() const { return 1; }
+    int getEasterEggs() const { return 1; }
+    const char* getVersionString() const { return identity.versionStr; }
+    const char* getShortVersionString() const { return identity.shortVersionStr; }
+
+    // ---- step editing and MIDI learn ----------------------------------------------------
+    void setEditNote(int step);
+    int getEditNote() const { return editNote.load(std::memory_order_relaxed); }
+    void setPitchMode(int value) { pitchMode.store(value, std::memory_order_relaxed); }
+    int getPitchMode() const { return pitchMode.load(std::memory_order_relaxed); }
+    void setMidiLearn(int value);
+    int getMidiLearn() const { return midiLearn.load(std::memory_order_relaxed); }
+
+    // ---- activity flags: raised while rendering, read and cleared by the editor's idle ----
+    int getGateActive() const { return gateActive.load(std::memory_order_relaxed); }
+    void setGateActive(int value) { gateActive.store(value, std::memory_order_relaxed); }
+    int getAccentActive() const { return accentActive.load(std::memory_order_relaxed); }
+    void setAccentActive(int value) { accentActive.store(value, std::memory_order_relaxed); }
+    int getVegTrigger() const { return vegTrigger.load(std::memory_order_relaxed); }
+    void setVegTrigger(int value) { vegTrigger.store(value, std::memory_order_relaxed); }
+    int getMegTrigger() const { return megTrigger.load(std::memory_order_relaxed); }
+    void setMegTrigger(int value) { megTrigger.store(value, std::memory_order_relaxed); }
+    int getMidiActivity() const { return midiActivity.load(std::memory_order_relaxed); }
+    void setMidiActivity(int value) { midiActivity.store(value, std::memory_order_relaxed); }
+
+    // ---- sequencer position -------------------------------------------------------------
+    void ResetSequencer() { sequencerPosition.store(0, std::memory_order_relaxed); }
+    int getSequencerPosition() const { return sequencerPosition.load(std::memory_order_relaxed); }
+    void setSequencerPosition(int step) { sequencerPosition.store(step, std::memory_order_relaxed); }
+
+protected:
+    // Creation and release of the owned subsystems; each lives in its topic file.
+    void createSynthesis();     // voices, delay lines, phaser, flanger, smoothers, follower
+    void destroySynthesis();
+    void createSequencers();
+    void destroySequencers();
+    void createBufferManager();
+    void allocateBuffers();     // the render buffers at the current block size
+    void destroyBuffers();
+    void reallocateBuffers(int blockSize);
+    void createChunkBuffer();
+    void destroyChunkBuffer();
+    // Registers the 73 parameters, 42 sockets and 12 states.
+    void registerTables();
+    // The editor of this instance: stored and its engine hooks found.
+    void installEditor(AEffEditor* newEditor);
+
+    const TarvonIdentity& identity;
+
+    // Folder and file paths.
+    char plugDir[kPathSize];
+    char patchDir[kPathSize];
+    char currentPatchFile[kPathSize];
+
+    // Render buffers.
+    BufferManager<float>* bufferManager = nullptr;
+    RenderBuffers buffers;
+
+    // Registries.
+    ParameterTable parameters;
+    SocketTable sockets;
+    StateTable states;
+    EngineTables patchTables;
+
+    // The current patch and the host chunk buffer.
+    std::atomic<TarvonPatch*> currentPatch{nullptr};
+    TarvonChunk* chunk = nullptr;
+
+    // Tempo.
+    std::atomic<double> noteLength{0.0};
+    std::atomic<double> tempo{120.0};
+    std::atomic<float> engineSampleRate{44100.0f};
+
+    // MIDI input and the queued host events.
+    MidiInputState midiInput;
+    EventSplitter eventQueue;
+
+    // MIDI learn and the controller map (signed: -1 maps to nothing).
+    std::atomic<int> touchedParameter{-1};
+    int16_t ccMap[kNumKeys];
+
+    // Tuning and the start-up patch.
+    char tuningFilename[kNameSize];
+    float tuningTable[kNumKeys];
+    SCL* scala = nullptr;
+    char startupPatch[kNameSize];
+
+    // Settings (Config.ini) and runtime values.
+    std::atomic<int> autoRun{1};
+    std::atomic<int> clockSync{0};
+    std::atomic<int> tuningExact{1};
+    std::atomic<int> guiKnobMode{2};
+    std::atomic<int> midiOutput{0};
+    std::atomic<int> midiOutputChannel{0};  // 0-based
+    std::atomic<int> oscModel{1};
+    std::atomic<int> maxPolyphony{6};
+    std::atomic<int> midiLearn{0};
+    std::atomic<int> editNote{0};
+    std::atomic<int> pitchMode{0};
+    std::atomic<int> programNumber{0};
+    std::atomic<int> gateActive{0};
+    std::atomic<int> accentActive{0};
+    std::atomic<int> vegTrigger{0};
+    std::atomic<int> megTrigger{0};
+    std::atomic<int> midiActivity{0};
+    std::atomic<int> sequencerPosition{0};
+    // Room for the configuration's further settings (TarvonConfig.cpp).
+
+    // Shared effects and render state (TarvonRender.cpp).
+    DelayLine* delayLeft = nullptr;
+    DelayLine* delayRight = nullptr;
+    PhaserUnit* phaser = nullptr;
+    FlangerUnit* flanger = nullptr;
+    ParameterSmoother* smoothers[3] = {};
+    EnvelopeFollower* envelopeFollower = nullptr;
+    // Room for the render loop's smoothers and state.
+
+    // Voices and sequencers (only sequencer 0 is driven).
+    Voice* voices[kNumVoices] = {};
+    Sequencer* sequencers[kNumSequencers] = {};
+
+    // Patch hand-over to the render thread.
+    std::atomic<uint8_t> patchChanged{0};
+    std::atomic<uint8_t> loading{0};
+
+    // The editor's engine-facing side, when the editor has one.
+    TarvonEditorHooks* editorHooks = nullptr;
+};
