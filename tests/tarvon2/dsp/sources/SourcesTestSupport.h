@@ -90,13 +90,13 @@ inline std::vector<float> tail(const std::vector<float>& x, std::size_t skip) {
 }
 
 // Power spectrum (|X|^2 per bin 0..N/2) of the first N samples (N a power
-// of two), Blackman-Harris windowed.
-inline std::vector<double> powerSpectrum(const std::vector<float>& x, std::size_t n) {
+// of two), Blackman-Harris windowed unless the block is exactly periodic.
+inline std::vector<double> powerSpectrum(const std::vector<float>& x, std::size_t n, bool windowed = true) {
     std::vector<std::complex<double>> a(n);
     for (std::size_t i = 0; i < n; ++i) {
         const double t = 2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n);
         const double w = 0.35875 - 0.48829 * std::cos(t) + 0.14128 * std::cos(2 * t) - 0.01168 * std::cos(3 * t);
-        a[i] = x[i] * w;
+        a[i] = x[i] * (windowed ? w : 1.0);
     }
     for (std::size_t i = 1, j = 0; i < n; ++i) {
         std::size_t bit = n >> 1;
