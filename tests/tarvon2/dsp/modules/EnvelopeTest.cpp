@@ -1,0 +1,288 @@
+#include "tarvon2/dsp/modules/Envelope.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "ModuleTestSupport.h"
+
+namespace {
+
+using moduletest::GuardedBuffer;
+using moduletest::RateScope;
+
+// An envelope wired to an output and, on demand, to gate, trigger, level and
+// accent buffers of one block.
+struct Rig {
+    static constexpr long kBlock = 32;
+    Envelope env;
+    GuardedBuffer out{kBlock}, gate{kBlock, 1.0f}, trigger{kBlock}, level{kBlock, 1.0f}, accent{kBlock};
+
+    Rig() { env.setOutput(Envelope::kOutEnvelope, out.get()); }
+    void useGate() { env.setInput(Envelope::kInGate, gate.get()); }
+    void useTrigger() { env.setInput(Envelope::kInTrigger, trigger.get()); }
+    void useLevel() { env.setInput(Envelope::kInLevel, level.get()); }
+    void useAccent() { env.setInput(Envelope::kInAccent, accent.get()); }
+
+    // Runs whole blocks until `samples` samples have passed; returns every output sample.
+    std::vector<float> run(long samples) {
+        std::vector<float> all;
+        while (samples > 0) {
+            const long n = samples < kBlock ? samples : kBlock;
+            env.blockProcess(n);
+            for (long i = 0; i < n; ++i) all.push_back(out[i]);
+            samples -= n;
+        }
+        EXPECT_TRUE(out.guardsIntact());
+        return all;
+    }
+    void runUntilDecay() {
+        for (int guard = 0; env.getState() == Envelope::kAttack && guard < 1000000; ++guard) run(1);
+    }
+};
+
+TEST(Envelope, StartsInReleaseAtZero) {
+    Envelope env;
+    EXPECT_EQ(env.getState(), Envelope::kRelease);
+    EXPECT_EQ(env.GetValue(), 0.0f);
+    EXPECT_EQ(env.getRetriggered(), 0);
+}
+
+TEST(Envelope, AttackRisesInEqualStepsAndLandsOnOne) {
+    for (double rate : moduletest::kRates) {
+        for (double t : {0.001, 0.01, 0.05}) {
+            RateScope scope(rate);
+            Rig rig;
+            rig.env.setAttack(static_cast<float>(t));
+            rig.env.setDecay(1.0f);
+            rig.env.setSustain(0.5f);
+            rig.env.Retrig();
+            const double seconds = static_cast<double>(static_cast<float>(t));
+            const double step = static_cast<double>(static_cast<float>(1.0 / (seconds * rate)));
+            const long expectedLength = static_cast<long>(std::floor(1.0 / step)) + 1;
+            const std::vector<float> y = rig.run(expectedLength + 4);
+            for (long i = 0; i + 1 < expectedLength; ++i)
+                ASSERT_NEAR(y[i], (i + 1) * step, 1e-5) << "sample " << i << ", " << t << " s at " << rate;
+            EXPECT_EQ(y[expectedLength - 1], 1.0f) << t << " s at " << rate;
+            EXPECT_EQ(rig.env.getState(), Envelope::kDecay);
+            EXPECT_NEAR(static_cast<double>(expectedLength) / rate, t, 1.5 / rate);
+        }
+    }
+}
+
+// Remaining distance to the target after t seconds: about a tenth.
+TEST(Envelope, DecayAndReleaseTimesFollowTheTimeConstantRule) {
+    for (double rate : moduletest::kRates) {
+        for (double t : {0.05, 0.3, 1.0}) {
+            RateScope scope(rate);
+            const long samples = std::lround(t * rate);
+            {
+                Rig rig;
+                rig.env.setAttack(0.0001f);
+                rig.env.setDecay(static_cast<float>(t));
+                rig.env.setSustain(0.2f);
+                rig.env.Retrig();
+                rig.runUntilDecay();
+                const std::vector<float> y = rig.run(samples);
+                EXPECT_NEAR((y.back() - 0.2) / 0.8, 0.1, 0.004) << "decay " << t << " s at " << rate;
+            }
+            {
+                Rig rig;
+                rig.env.setAttack(0.0001f);
+                rig.env.setDecay(1.0f);
+                rig.env.setSustain(1.0f);
+                rig.env.setRelease(static_cast<float>(t));
+                rig.env.Retrig();
+                rig.runUntilDecay();
+                rig.env.Release();
+                const std::vector<float> y = rig.run(samples);
+                EXPECT_NEAR(y.back(), 0.1, 0.004) << "release " << t << " s at " << rate;
+            }
+        }
+    }
+}
+
+TEST(Envelope, AccentShortensTheDecayOnly) {
+    auto decayed = [](bool accent, bool release) {
+        Rig rig;
+        rig.useAccent();
+        rig.accent.fill(accent ? 1.0f : 0.0f);
+        rig.env.setAttack(0.0001f);
+        rig.env.setDecay(1.0f);
+        rig.env.setAccentDecay(0.1f);
+        rig.env.setRelease(0.5f);
+        rig.env.setSustain(0.0f);
+        rig.env.Retrig();
+        rig.runUntilDecay();
+        if (release) rig.env.Release();
+        return rig.run(4410).back();
+    };
+    EXPECT_NEAR(decayed(false, false), std::pow(0.1, 0.1), 0.01);   // 0.1 s of a 1 s decay
+    EXPECT_NEAR(decayed(true, false), 0.1, 0.01);                   // 0.1 s of a 0.1 s decay
+    EXPECT_EQ(decayed(true, true), decayed(false, true));           // release ignores accent
+}
+
+TEST(Envelope, RetrigContinuesFromThePresentLevel) {
+    Rig rig;
+    rig.env.setAttack(0.01f);   // 441 samples
+    rig.env.setDecay(0.01f);
+    rig.env.setRelease(10.0f);
+    rig.env.setSustain(0.6f);
+    rig.env.Retrig();
+    rig.runUntilDecay();
+    rig.run(4410);   // settles at the sustain level
+    rig.env.Release();
+    rig.run(1);
+    const float before = rig.env.GetValue();
+    EXPECT_NEAR(before, 0.6f, 0.01f);
+    rig.env.Retrig();
+    const std::vector<float> y = rig.run(2);
+    EXPECT_NEAR(y[0], before + 1.0 / 441.0, 1e-5);
+    EXPECT_NEAR(y[1], before + 2.0 / 441.0, 1e-5);
+}
+
+TEST(Envelope, TriggerSampleRestartsFromZero) {
+    Rig rig;
+    rig.useTrigger();
+    rig.env.setAttack(0.01f);
+    rig.env.setDecay(0.01f);
+    rig.env.setSustain(0.6f);
+    rig.env.Retrig();
+    rig.run(2000);
+    rig.trigger[5] = 1.0f;
+    const std::vector<float> y = rig.run(Rig::kBlock);
+    EXPECT_NEAR(y[4], 0.6f, 0.01f);
+    EXPECT_NEAR(y[5], 1.0 / 441.0, 1e-6);   // one attack step from 0
+    EXPECT_EQ(rig.env.getState(), Envelope::kAttack);
+    EXPECT_EQ(rig.env.getRetriggered(), 1);
+}
+
+TEST(Envelope, TriggerWithClosedGateStaysAtZeroInRelease) {
+    Rig rig;
+    rig.useTrigger();
+    rig.useGate();
+    rig.env.setAttack(0.01f);
+    rig.env.setDecay(0.1f);
+    rig.env.setRelease(0.1f);
+    rig.env.setSustain(0.6f);
+    rig.env.Retrig();
+    rig.run(1000);
+    rig.trigger[3] = 1.0f;
+    rig.gate[3] = 0.0f;
+    const std::vector<float> y = rig.run(4);
+    EXPECT_EQ(rig.env.getState(), Envelope::kRelease);
+    EXPECT_NEAR(y[3], 0.0f, 2e-5f);
+}
+
+TEST(Envelope, WithoutGateItHoldsTheSustainUntilReleased) {
+    Rig rig;
+    rig.env.setAttack(0.001f);
+    rig.env.setDecay(0.01f);
+    rig.env.setRelease(0.01f);
+    rig.env.setSustain(0.4f);
+    rig.env.Retrig();
+    const std::vector<float> y = rig.run(44100);
+    EXPECT_EQ(rig.env.getState(), Envelope::kDecay);
+    EXPECT_NEAR(y.back(), 0.4f, 1e-4f);
+    rig.env.Release();
+    EXPECT_NEAR(rig.run(4410).back(), 0.0f, 1e-4f);
+}
+
+TEST(Envelope, LevelInputScalesTheOutputOnly) {
+    Rig rig;
+    rig.useLevel();
+    rig.level.fill(0.25f);
+    rig.env.setAttack(0.001f);
+    rig.env.setDecay(0.01f);
+    rig.env.setSustain(0.8f);
+    rig.env.Retrig();
+    const std::vector<float> y = rig.run(44100);
+    EXPECT_NEAR(y.back(), 0.2f, 1e-4f);
+    EXPECT_NEAR(rig.env.GetValue(), 0.8f, 1e-4f);
+}
+
+TEST(Envelope, WithoutOutputNothingChanges) {
+    Envelope env;
+    env.setAttack(0.001f);
+    env.Retrig();
+    env.blockProcess(64);
+    EXPECT_EQ(env.getRetriggered(), 0);
+    EXPECT_EQ(env.GetValue(), 0.0f);
+    EXPECT_EQ(env.getState(), Envelope::kAttack);
+}
+
+TEST(Envelope, RetriggeredFlagReportsTheLastBlock) {
+    Rig rig;
+    rig.useTrigger();
+    rig.env.setAttack(0.0001f);   // 4.4 samples
+    rig.env.setDecay(0.1f);
+    rig.env.setSustain(0.5f);
+    rig.env.Retrig();
+    rig.run(Rig::kBlock);
+    EXPECT_EQ(rig.env.getRetriggered(), 1);   // began in attack
+    rig.run(Rig::kBlock);
+    EXPECT_EQ(rig.env.getRetriggered(), 0);   // decay all along
+    rig.trigger[20] = 1.0f;
+    rig.run(Rig::kBlock);
+    EXPECT_EQ(rig.env.getRetriggered(), 1);   // trigger sample in the block
+}
+
+TEST(Envelope, CloseFallsWithItsOwnFixedSpeed) {
+    for (double rate : moduletest::kRates) {
+        RateScope scope(rate);
+        Rig rig;
+        rig.env.setAttack(0.0001f);
+        rig.env.setDecay(0.01f);
+        rig.env.setRelease(30.0f);
+        rig.env.setSustain(1.0f);
+        rig.env.Retrig();
+        rig.runUntilDecay();
+        rig.env.Close();
+        const std::vector<float> y = rig.run(288);
+        // (1 - 0.008)^287 is about a tenth, whatever the rate or release time.
+        EXPECT_NEAR(y[286], 0.1, 0.005) << rate;
+    }
+}
+
+TEST(Envelope, ResetDropsToZeroInRelease) {
+    Rig rig;
+    rig.env.setAttack(0.001f);
+    rig.env.setDecay(0.1f);
+    rig.env.setRelease(1.0f);
+    rig.env.setSustain(0.7f);
+    rig.env.Retrig();
+    rig.run(4410);
+    EXPECT_GT(rig.env.GetValue(), 0.5f);
+    rig.env.Reset();
+    EXPECT_EQ(rig.env.GetValue(), 0.0f);
+    EXPECT_EQ(rig.env.getState(), Envelope::kRelease);
+    const std::vector<float> y = rig.run(4);
+    for (float v : y) EXPECT_NEAR(v, 0.0f, 2e-5f);
+}
+
+TEST(Envelope, NoteCommandsFromAnotherThreadWhileRendering) {
+    Rig rig;
+    rig.env.setAttack(0.001f);
+    rig.env.setDecay(0.05f);
+    rig.env.setRelease(0.05f);
+    rig.env.setSustain(0.5f);
+    std::thread ui([&] {
+        for (int i = 0; i < 2000; ++i) {
+            switch (i % 4) {
+            case 0: rig.env.Retrig(); break;
+            case 1: rig.env.Release(); break;
+            case 2: rig.env.Close(); break;
+            default: rig.env.Reset(); break;
+            }
+        }
+    });
+    for (int b = 0; b < 4000; ++b) {
+        const std::vector<float> y = rig.run(Rig::kBlock);
+        for (float v : y) ASSERT_TRUE(v >= -1e-4f && v <= 1.0001f) << v;
+    }
+    ui.join();
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include "tarvon2/dsp/modules/ParameterSmoother.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ModuleTestSupport.h"
+#include "tarvon2/dsp/base/DspMath.h"
+
+namespace {
+
+using moduletest::GuardedBuffer;
+
+TEST(ParameterSmoother, CoefficientOneJumpsAndZeroHolds) {
+    ParameterSmoother s;
+    GuardedBuffer a(4), b(4), c(4), d(4);
+    s.setParameters(a.get(), 0.8f, 1.0f, b.get(), 0.8f, 0.0f, c.get(), -2.0f, 1.0f, d.get(), 3.0f, 0.0f);
+    s.blockProcess(4);
+    for (long i = 0; i < 4; ++i) {
+        EXPECT_NEAR(a[i], 0.8f, 1.1e-5f);
+        EXPECT_NEAR(c[i], -2.0f, 1.1e-5f);
+        EXPECT_EQ(b[i], 0.0f);
+        EXPECT_EQ(d[i], 0.0f);
+    }
+    for (auto* g : {&a, &b, &c, &d}) EXPECT_TRUE(g->guardsIntact());
+}
+
+TEST(ParameterSmoother, LagFollowsTheTimeConstantAcrossRates) {
+    for (double rate : moduletest::kRates) {
+        for (double t : {0.005, 0.05}) {
+            ParameterSmoother s;
+            const float coef = dsp::time_to_coef(t, rate);
+            GuardedBuffer buf[4] = {GuardedBuffer{100}, GuardedBuffer{100}, GuardedBuffer{100}, GuardedBuffer{100}};
+            s.setParameters(buf[0].get(), 1.0f, coef, buf[1].get(), -1.0f, coef,
+                            buf[2].get(), 0.5f, coef, buf[3].get(), 0.0f, coef);
+            long samples = std::lround(t * rate);
+            float last[4] = {};
+            while (samples > 0) {
+                const long n = samples < 100 ? samples : 100;
+                s.blockProcess(n);
+                for (int k = 0; k < 4; ++k) last[k] = buf[k][n - 1];
+                samples -= n;
+            }
+            EXPECT_NEAR(last[0], 0.9, 0.004) << t << " s at " << rate;
+            EXPECT_NEAR(last[1], -0.9, 0.004);
+            EXPECT_NEAR(last[2], 0.45, 0.002);
+            EXPECT_NEAR(last[3], 0.0, 2e-5);
+            EXPECT_FLOAT_EQ(s.getValue(0), last[0]);
+        }
+    }
+}
+
+TEST(ParameterSmoother, SharedBufferKeepsTheLaterChannel) {
+    ParameterSmoother s;
+    GuardedBuffer shared(8), other(8);
+    s.setParameters(shared.get(), 1.0f, 1.0f, other.get(), 0.0f, 0.0f,
+                    shared.get(), -1.0f, 1.0f, other.get(), 0.0f, 0.0f);
+    s.blockProcess(8);
+    for (long i = 0; i < 8; ++i) EXPECT_NEAR(shared[i], -1.0f, 1.1e-5f);
+    // The earlier channel still advanced.
+    EXPECT_NEAR(s.getValue(0), 1.0f, 1.1e-5f);
+}
+
+TEST(ParameterSmoother, ChannelsWithoutBufferWriteNothing) {
+    ParameterSmoother s;
+    s.blockProcess(16);   // never set up: nothing written anywhere
+    GuardedBuffer a(16);
+    s.setParameters(a.get(), 1.0f, 1.0f, nullptr, 1.0f, 1.0f, nullptr, 1.0f, 1.0f, nullptr, 1.0f, 1.0f);
+    s.blockProcess(16);
+    EXPECT_NEAR(a[15], 1.0f, 1.1e-5f);
+    EXPECT_TRUE(a.guardsIntact());
+}
+
+}  // namespace
