@@ -26,6 +26,15 @@ struct Rig {
     void useLevel() { env.setInput(Envelope::kInLevel, level.get()); }
     void useAccent() { env.setInput(Envelope::kInAccent, accent.get()); }
 
+    // Sets the four times and levels and starts a note.
+    void start(float attack, float decay, float release, float sustainLevel) {
+        env.setAttack(attack);
+        env.setDecay(decay);
+        env.setRelease(release);
+        env.setSustain(sustainLevel);
+        env.Retrig();
+    }
+
     // Runs whole blocks until `samples` samples have passed; returns every output sample.
     std::vector<float> run(long samples) {
         std::vector<float> all;
@@ -55,10 +64,7 @@ TEST(Envelope, AttackRisesInEqualStepsAndLandsOnOne) {
         for (double t : {0.001, 0.01, 0.05}) {
             RateScope scope(rate);
             Rig rig;
-            rig.env.setAttack(static_cast<float>(t));
-            rig.env.setDecay(1.0f);
-            rig.env.setSustain(0.5f);
-            rig.env.Retrig();
+            rig.start(static_cast<float>(t), 1.0f, 1.0f, 0.5f);
             const double seconds = static_cast<double>(static_cast<float>(t));
             const double step = static_cast<double>(static_cast<float>(1.0 / (seconds * rate)));
             const long expectedLength = static_cast<long>(std::floor(1.0 / step)) + 1;
@@ -80,21 +86,14 @@ TEST(Envelope, DecayAndReleaseTimesFollowTheTimeConstantRule) {
             const long samples = std::lround(t * rate);
             {
                 Rig rig;
-                rig.env.setAttack(0.0001f);
-                rig.env.setDecay(static_cast<float>(t));
-                rig.env.setSustain(0.2f);
-                rig.env.Retrig();
+                rig.start(0.0001f, static_cast<float>(t), 1.0f, 0.2f);
                 rig.runUntilDecay();
                 const std::vector<float> y = rig.run(samples);
                 EXPECT_NEAR((y.back() - 0.2) / 0.8, 0.1, 0.004) << "decay " << t << " s at " << rate;
             }
             {
                 Rig rig;
-                rig.env.setAttack(0.0001f);
-                rig.env.setDecay(1.0f);
-                rig.env.setSustain(1.0f);
-                rig.env.setRelease(static_cast<float>(t));
-                rig.env.Retrig();
+                rig.start(0.0001f, 1.0f, static_cast<float>(t), 1.0f);
                 rig.runUntilDecay();
                 rig.env.Release();
                 const std::vector<float> y = rig.run(samples);
@@ -109,12 +108,8 @@ TEST(Envelope, AccentShortensTheDecayOnly) {
         Rig rig;
         rig.useAccent();
         rig.accent.fill(accent ? 1.0f : 0.0f);
-        rig.env.setAttack(0.0001f);
-        rig.env.setDecay(1.0f);
         rig.env.setAccentDecay(0.1f);
-        rig.env.setRelease(0.5f);
-        rig.env.setSustain(0.0f);
-        rig.env.Retrig();
+        rig.start(0.0001f, 1.0f, 0.5f, 0.0f);
         rig.runUntilDecay();
         if (release) rig.env.Release();
         return rig.run(4410).back();
@@ -126,11 +121,7 @@ TEST(Envelope, AccentShortensTheDecayOnly) {
 
 TEST(Envelope, RetrigContinuesFromThePresentLevel) {
     Rig rig;
-    rig.env.setAttack(0.01f);   // 441 samples
-    rig.env.setDecay(0.01f);
-    rig.env.setRelease(10.0f);
-    rig.env.setSustain(0.6f);
-    rig.env.Retrig();
+    rig.start(0.01f, 0.01f, 10.0f, 0.6f);   // attack of 441 samples
     rig.runUntilDecay();
     rig.run(4410);   // settles at the sustain level
     rig.env.Release();
@@ -146,10 +137,7 @@ TEST(Envelope, RetrigContinuesFromThePresentLevel) {
 TEST(Envelope, TriggerSampleRestartsFromZero) {
     Rig rig;
     rig.useTrigger();
-    rig.env.setAttack(0.01f);
-    rig.env.setDecay(0.01f);
-    rig.env.setSustain(0.6f);
-    rig.env.Retrig();
+    rig.start(0.01f, 0.01f, 1.0f, 0.6f);
     rig.run(2000);
     rig.trigger[5] = 1.0f;
     const std::vector<float> y = rig.run(Rig::kBlock);
@@ -163,11 +151,7 @@ TEST(Envelope, TriggerWithClosedGateStaysAtZeroInRelease) {
     Rig rig;
     rig.useTrigger();
     rig.useGate();
-    rig.env.setAttack(0.01f);
-    rig.env.setDecay(0.1f);
-    rig.env.setRelease(0.1f);
-    rig.env.setSustain(0.6f);
-    rig.env.Retrig();
+    rig.start(0.01f, 0.1f, 0.1f, 0.6f);
     rig.run(1000);
     rig.trigger[3] = 1.0f;
     rig.gate[3] = 0.0f;
@@ -178,11 +162,7 @@ TEST(Envelope, TriggerWithClosedGateStaysAtZeroInRelease) {
 
 TEST(Envelope, WithoutGateItHoldsTheSustainUntilReleased) {
     Rig rig;
-    rig.env.setAttack(0.001f);
-    rig.env.setDecay(0.01f);
-    rig.env.setRelease(0.01f);
-    rig.env.setSustain(0.4f);
-    rig.env.Retrig();
+    rig.start(0.001f, 0.01f, 0.01f, 0.4f);
     const std::vector<float> y = rig.run(44100);
     EXPECT_EQ(rig.env.getState(), Envelope::kDecay);
     EXPECT_NEAR(y.back(), 0.4f, 1e-4f);
@@ -194,10 +174,7 @@ TEST(Envelope, LevelInputScalesTheOutputOnly) {
     Rig rig;
     rig.useLevel();
     rig.level.fill(0.25f);
-    rig.env.setAttack(0.001f);
-    rig.env.setDecay(0.01f);
-    rig.env.setSustain(0.8f);
-    rig.env.Retrig();
+    rig.start(0.001f, 0.01f, 1.0f, 0.8f);
     const std::vector<float> y = rig.run(44100);
     EXPECT_NEAR(y.back(), 0.2f, 1e-4f);
     EXPECT_NEAR(rig.env.GetValue(), 0.8f, 1e-4f);
@@ -216,10 +193,7 @@ TEST(Envelope, WithoutOutputNothingChanges) {
 TEST(Envelope, RetriggeredFlagReportsTheLastBlock) {
     Rig rig;
     rig.useTrigger();
-    rig.env.setAttack(0.0001f);   // 4.4 samples
-    rig.env.setDecay(0.1f);
-    rig.env.setSustain(0.5f);
-    rig.env.Retrig();
+    rig.start(0.0001f, 0.1f, 1.0f, 0.5f);   // attack of 4.4 samples
     rig.run(Rig::kBlock);
     EXPECT_EQ(rig.env.getRetriggered(), 1);   // began in attack
     rig.run(Rig::kBlock);
@@ -233,11 +207,7 @@ TEST(Envelope, CloseFallsWithItsOwnFixedSpeed) {
     for (double rate : moduletest::kRates) {
         RateScope scope(rate);
         Rig rig;
-        rig.env.setAttack(0.0001f);
-        rig.env.setDecay(0.01f);
-        rig.env.setRelease(30.0f);
-        rig.env.setSustain(1.0f);
-        rig.env.Retrig();
+        rig.start(0.0001f, 0.01f, 30.0f, 1.0f);
         rig.runUntilDecay();
         rig.env.Close();
         const std::vector<float> y = rig.run(288);
@@ -248,11 +218,7 @@ TEST(Envelope, CloseFallsWithItsOwnFixedSpeed) {
 
 TEST(Envelope, ResetDropsToZeroInRelease) {
     Rig rig;
-    rig.env.setAttack(0.001f);
-    rig.env.setDecay(0.1f);
-    rig.env.setRelease(1.0f);
-    rig.env.setSustain(0.7f);
-    rig.env.Retrig();
+    rig.start(0.001f, 0.1f, 1.0f, 0.7f);
     rig.run(4410);
     EXPECT_GT(rig.env.GetValue(), 0.5f);
     rig.env.Reset();
@@ -264,10 +230,7 @@ TEST(Envelope, ResetDropsToZeroInRelease) {
 
 TEST(Envelope, NoteCommandsFromAnotherThreadWhileRendering) {
     Rig rig;
-    rig.env.setAttack(0.001f);
-    rig.env.setDecay(0.05f);
-    rig.env.setRelease(0.05f);
-    rig.env.setSustain(0.5f);
+    rig.start(0.001f, 0.05f, 0.05f, 0.5f);
     std::thread ui([&] {
         for (int i = 0; i < 2000; ++i) {
             switch (i % 4) {
