@@ -3,16 +3,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "mycommon/text/TextHelpers.h"
 #include "platform/vst/AEffEditor.h"
 
 namespace {
 
 constexpr int kScratchSize = 256;
 
-// Host strings are C strings of unknown length: only as much is read as a
-// comparison with our own, shorter, strings needs.
+// Host strings are C strings of unknown length; a bounded copy is what the
+// plug-in gets to compare.
 char* boundedHostText(void* ptr, char (&copy)[kScratchSize]) {
-    std::snprintf(copy, sizeof copy, "%.*s", kScratchSize - 1, static_cast<const char*>(ptr));
+    copy_text(copy, static_cast<const char*>(ptr));
     return copy;
 }
 
@@ -60,7 +61,7 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
         case effGetProgramNameIndexed: {
             if (!ptr) return 0;
             bool ok = getProgramNameIndexed(static_cast<VstInt32>(value), index, scratch);
-            if (ok) std::snprintf(static_cast<char*>(ptr), kVstMaxProgNameLen, "%s", scratch);
+            if (ok) copy_text(static_cast<char*>(ptr), kVstMaxProgNameLen, scratch);
             return ok ? 1 : 0;
         }
         case effGetInputProperties:
@@ -80,7 +81,7 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
             int capacity = opcode == effGetEffectName     ? kVstMaxEffectNameLen
                            : opcode == effGetVendorString ? kVstMaxVendorStrLen
                                                           : kVstMaxProductStrLen;
-            std::snprintf(static_cast<char*>(ptr), static_cast<size_t>(capacity), "%s", scratch);
+            copy_text(static_cast<char*>(ptr), static_cast<size_t>(capacity), scratch);
             return 1;
         }
         case effGetVendorVersion:

@@ -322,7 +322,7 @@ protected:
     TarvonChunk* chunk = nullptr;
 
     // Tempo.
-    std::atomic<double> noteLength{0.0};
+    std::atomic<double> noteLength{44100.0 / 8.0};  // a sixteenth at 120 BPM until a tempo is set
     std::atomic<double> tempo{120.0};
     std::atomic<float> engineSampleRate{44100.0f};
 

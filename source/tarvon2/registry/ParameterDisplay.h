@@ -48,7 +48,8 @@ constexpr int kDisplayTextSize = 32;
 // bytes). Indexes outside 0..72 give "N/A".
 void formatParameterDisplay(int index, float value, const DisplayContext& context, char* text);
 
-// Short name of a filter mode, chosen by mode modulo 6 ("?" for a negative mode).
+// Short name of a filter mode, chosen by mode modulo 6 (a negative mode counts
+// from the end of the list).
 const char* getFilterModeText(int mode);
 
 }  // namespace tarvon
