@@ -152,9 +152,10 @@ void Oscillator::renderTables(long n) {
         const float p = phaseOut[i];
         switch (waveform) {
             case kPulse: {
-                float q = p + pulseWidthAt(i);
-                if (q > 1.0f) q -= 1.0f;
-                out[i] = t->FetchMapped(period, p) - t->FetchMapped(period, q);
+                // In double, so a width of 1 reads exactly the same point as 0.
+                double q = static_cast<double>(p) + pulseWidthAt(i);
+                if (q > 1.0) q -= 1.0;
+                out[i] = t->FetchMapped(period, p) - t->FetchMapped(period, static_cast<float>(q));
                 break;
             }
             case kSine: out[i] = t->FetchMapped(0, p); break;   // the triangle set's pure-sine band

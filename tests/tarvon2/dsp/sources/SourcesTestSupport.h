@@ -53,10 +53,11 @@ public:
         osc.setWavetable(Oscillator::kSquareTable, squ);
     }
 
-    // Renders `baseSamples` at a constant frequency; returns the oversampled audio.
+    // Renders `baseSamples` at a constant frequency; returns the oversampled
+    // audio. The scratch buffers keep the last block.
     std::vector<float> render(float hz, long baseSamples) {
-        std::vector<float> freq(kBlock, hz), pw(kBlock, width);
-        std::vector<float> out(2 * kBlock), phase(2 * kBlock), period(2 * kBlock);
+        std::fill(freq.begin(), freq.end(), hz);
+        std::fill(pw.begin(), pw.end(), width);
         osc.setInput(Oscillator::kFrequencyInput, freq.data());
         osc.setInput(Oscillator::kPulseWidthInput, widthAttached ? pw.data() : nullptr);
         osc.setOutput(Oscillator::kAudioOutput, out.data());
@@ -79,6 +80,10 @@ public:
     }
 
     Oscillator osc;
+
+    std::vector<float> freq = std::vector<float>(kBlock), pw = std::vector<float>(kBlock);
+    std::vector<float> out = std::vector<float>(2 * kBlock), phase = std::vector<float>(2 * kBlock),
+                       period = std::vector<float>(2 * kBlock);
 
 private:
     float width = 0.0f;
