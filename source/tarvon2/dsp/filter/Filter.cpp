@@ -1,0 +1,235 @@
+#include "tarvon2/dsp/filter/Filter.h"
+
+#include <cmath>
+
+#include "tarvon2/dsp/base/DspMath.h"
+#include "tarvon2/dsp/filter/FilterCurves.h"
+#include "tarvon2/dsp/tables/LookupTables.h"
+
+float rtanh(float x) {
+    if (x < -3.0f) return -1.0f;
+    if (x > 3.0f) return 1.0f;
+    const float x2 = x * x;
+    return static_cast<float>(x * (x2 + 27.0f) / (9.0 * x2 + 27.0));
+}
+
+namespace {
+
+// Stage coefficient for a cutoff voltage (the factor is 0.7 x 2).
+inline float stageCoefficient(float cv) {
+    return static_cast<float>(1.4 * interp1(cv, antilogtab, antilogtabsize));
+}
+
+inline float feedbackCurve(float g) { return interp1(g, tarvon_septab, tarvon_septabsize); }
+inline float outputGainCurve(float g) { return interp1(g, tarvon_amptab, tarvon_septabsize); }
+
+inline float saturatedFeedback(float g, float y4) {
+    const double gd = g, y = y4;
+    return rtanh(static_cast<float>((2.0 - gd) * y * (1.0 - gd) + 1.032 * gd * y));
+}
+
+inline float mixedFeedback(float g, float y4) {
+    return rtanh((2.0f - g) * y4) * (1.0f - g) + g * y4;
+}
+
+// The earlier form's "Euler" feedback: tanh from a table that spans -4..4.
+// Arguments beyond either end hold the end entry.
+inline float tableFeedback(float g, float y4) {
+    const float arg = ((2.0f - g) * y4) * (1.0f - g) + 1.032f * g * y4;
+    float pos = arg * 0.125f + 0.5f;
+    if (!(pos > 0.0f)) pos = 0.0f;
+    return interp1(pos, tanhtab, tanhtabsize - 1);
+}
+
+// The plain modes have no saturation of their own. Their feedback stops at
+// these rails, far above what any note reaches (a full-scale sine on the
+// resonant peak at full resonance drives the fourth stage to about 10), so
+// a ladder pushed past stability, as audio-rate cutoff modulation at full
+// resonance can do, rails instead of overflowing to infinity.
+constexpr float kPlainFeedbackRail = 16.0f;
+
+inline float plainFeedback(float y4) {
+    return y4 > kPlainFeedbackRail ? kPlainFeedbackRail : (y4 < -kPlainFeedbackRail ? -kPlainFeedbackRail : y4);
+}
+
+inline float lowpassBlend(float g, float y3, float y4) { return g * y3 + (1.0f - g) * y4; }
+
+// Modes computed in the inline loop besides 0 and 1.
+constexpr int kInlineEuler = 100;
+
+}  // namespace
+
+Filter::Filter()
+    : resonance(0.0f),
+      feedbackMemory(0.0f),
+      blockResonance(0.0f),
+      mode(0),
+      inputGain(2.0f) {}
+
+Filter::~Filter() = default;
+
+inline Filter::LadderOut Filter::ladderStep(float u, float feedback, float g) {
+    const float x = u - feedback;
+    const float y1 = stages[0].Integrate(x, g);
+    const float y2 = stages[1].Integrate(y1, g);
+    const float y3 = stages[2].Integrate(y2, g);
+    const float y4 = stages[3].Integrate(y3, g);
+    return {x, y3, y4};
+}
+
+bool Filter::coefficientPass(long n) {
+    if (!outputs[kAudioOutput]) return false;
+    const float* cutoff = inputs[kCutoffInput];
+    const float* res = inputs[kResonanceInput];
+    float* gOut = inputs[kCoefficientScratch];
+    float* fbOut = inputs[kFeedbackGainScratch];
+    float* ampOut = inputs[kOutputGainScratch];
+    float* kOut = inputs[kResonanceScratch];
+    float k = blockResonance;
+    for (long i = 0; i < n; ++i) {
+        k = res[i];
+        const float g = stageCoefficient(cutoff[i]);
+        const double kd = k;
+        gOut[i] = g;
+        fbOut[i] = static_cast<float>(4.0 * feedbackCurve(g) * kd + (1.0 - kd));
+        ampOut[i] = static_cast<float>(outputGainCurve(g) * kd + (1.0 - kd) * 1.2);
+        kOut[i] = k;
+    }
+    blockResonance = k;
+    return true;
+}
+
+// Modes 2, 3, 4 and 6..9: coefficients from the scratch buffers.
+template <int M>
+void Filter::runFromCoefficients(long n) {
+    const float* in = inputs[kAudioInput];
+    const float* gs = inputs[kCoefficientScratch];
+    const float* fbs = inputs[kFeedbackGainScratch];
+    const float* amps = inputs[kOutputGainScratch];
+    const float* ks = inputs[kResonanceScratch];
+    float* out = outputs[kAudioOutput];
+    for (long i = 0; i < n; ++i) {
+        const float u = inputGain * in[i];
+        const float g = gs[i];
+        const float A = amps[i];
+        float f;
+        if constexpr (M == kLowpass18BlockResonance)
+            f = feedbackMemory * blockResonance * fbs[i];
+        else
+            f = feedbackMemory * ks[i] * fbs[i];
+        const LadderOut s = ladderStep(u, f, g);
+        if constexpr (M == kLowpass18BlockResonance)
+            feedbackMemory = plainFeedback(s.y4);
+        else
+            feedbackMemory = saturatedFeedback(g, s.y4);
+
+        if constexpr (M == kLowpass18BlockResonance) {
+            out[i] = s.y3 * A * (1.0f + 0.52f * g);
+        } else if constexpr (M == kSaturatedLowpass) {
+            out[i] = lowpassBlend(g, s.y3, s.y4) * A;
+        } else if constexpr (M == kSaturatedBandpass) {
+            out[i] = 3.0f * (s.y3 - s.y4) * A;
+        } else if constexpr (M == kSaturatedHighpass) {
+            out[i] = (s.x - s.y4) * A;
+        } else if constexpr (M == kSaturatedBandstop) {
+            out[i] = (s.x - 3.0f * (s.y3 - s.y4)) * A;
+        } else if constexpr (M == kHighToLowpass) {
+            out[i] = ((1.0f - g) * (s.x - s.y4) + g * lowpassBlend(g, s.y3, s.y4)) * A;
+        } else {
+            static_assert(M == kBandToLowpass, "no such mode");
+            out[i] = ((1.0f - g) * 3.0f * (s.y3 - s.y4) + g * lowpassBlend(g, s.y3, s.y4)) * A;
+        }
+    }
+}
+
+// Modes 0 and 1 (and the earlier form's Euler mode) work from the control
+// voltages directly: the resonance dips while the cutoff moves fast.
+template <int M>
+void Filter::runInline(long n) {
+    const float* in = inputs[kAudioInput];
+    const float* cutoff = inputs[kCutoffInput];
+    const float* gs = inputs[kCoefficientScratch];   // the same coefficient, already computed
+    float* out = outputs[kAudioOutput];
+    for (long i = 0; i < n; ++i) {
+        const float cv = cutoff[i];
+        const float follower = cutoffFollower.QIntegrate(cv, 0.1f);
+        const float k = resonance * (1.0f - std::fabs(cv - follower));
+        const float g = gs[i];
+        const float fb = 4.0f * feedbackCurve(g);
+        const float a = outputGainCurve(g) * k + (1.0f - k) * 0.8f;
+        const LadderOut s = ladderStep(inputGain * in[i], feedbackMemory * k * fb, g);
+        if constexpr (M == kLowpass24) {
+            feedbackMemory = plainFeedback(s.y4);
+            out[i] = s.y4 * a * (1.0f + 0.52f * g);
+        } else if constexpr (M == kLowpass18) {
+            feedbackMemory = plainFeedback(s.y4);
+            out[i] = lowpassBlend(g, s.y3, s.y4) * a;
+        } else {
+            static_assert(M == kInlineEuler, "no such mode");
+            feedbackMemory = tableFeedback(g, s.y4);
+            out[i] = lowpassBlend(g, s.y3, s.y4) * a;
+        }
+    }
+}
+
+// Mode 5: two ladder steps per sample. A zero between the input samples and
+// the factor 2 make the up-sampler an interpolator; the down-sampler keeps
+// every second result. At twice the rate a stage coefficient moves the
+// cutoff twice as high, so the ladder takes half the base-rate coefficient
+// (and the curves, the saturation and the slope blend with it): the cutoff
+// then sits where the other modes put it, and the mixed saturation, whose
+// linear part is g x y4, keeps its large-signal loop gain below one.
+void Filter::runOversampled(long n) {
+    const float* in = inputs[kAudioInput];
+    const float* cutoff = inputs[kCutoffInput];
+    const float* gs = inputs[kCoefficientScratch];
+    float* out = outputs[kAudioOutput];
+    for (long i = 0; i < n; ++i) {
+        const float cv = cutoff[i];
+        const float follower = cutoffFollower.QIntegrate(cv, 0.1f);
+        const float k = resonance * (1.0f - std::fabs(cv - follower));
+        const float g = 0.5f * gs[i];
+        const float fb = 4.0f * feedbackCurve(g);
+        const float a = outputGainCurve(g) * k + (1.0f - k) * 0.8f;
+
+        const float u1 = static_cast<float>(2.0 * upSampler.Process33(inputGain * in[i]));
+        LadderOut s = ladderStep(u1, feedbackMemory * k * fb, g);
+        feedbackMemory = mixedFeedback(g, s.y4);
+        downSampler.Process33(lowpassBlend(g, s.y3, s.y4));
+
+        const float u2 = static_cast<float>(2.0 * upSampler.Process33(0.0));
+        s = ladderStep(u2, feedbackMemory * k * fb, g);
+        feedbackMemory = mixedFeedback(g, s.y4);
+        out[i] = static_cast<float>(downSampler.Process33(lowpassBlend(g, s.y3, s.y4)) * a);
+    }
+}
+
+void Filter::blockProcess(long n) {
+    if (!coefficientPass(n)) return;
+    switch (mode) {
+        case kLowpass24: runInline<kLowpass24>(n); break;
+        case kLowpass18: runInline<kLowpass18>(n); break;
+        case kLowpass18BlockResonance: runFromCoefficients<kLowpass18BlockResonance>(n); break;
+        case kSaturatedLowpass: runFromCoefficients<kSaturatedLowpass>(n); break;
+        case kSaturatedBandpass: runFromCoefficients<kSaturatedBandpass>(n); break;
+        case kOversampledLowpass: runOversampled(n); break;
+        case kSaturatedHighpass: runFromCoefficients<kSaturatedHighpass>(n); break;
+        case kSaturatedBandstop: runFromCoefficients<kSaturatedBandstop>(n); break;
+        case kHighToLowpass: runFromCoefficients<kHighToLowpass>(n); break;
+        case kBandToLowpass: runFromCoefficients<kBandToLowpass>(n); break;
+        default: break;   // no such mode: the output is left as it is
+    }
+}
+
+void Filter::blockProcessOld(long n) {
+    if (!coefficientPass(n)) return;
+    switch (mode) {
+        case kLowpass24: runInline<kLowpass24>(n); break;
+        case kLowpass18: runInline<kLowpass18>(n); break;
+        case kLowpass18BlockResonance: runFromCoefficients<kLowpass18BlockResonance>(n); break;
+        case kSaturatedLowpass: runFromCoefficients<kSaturatedLowpass>(n); break;
+        case kOldEuler: runInline<kInlineEuler>(n); break;
+        case kOversampledLowpass: runOversampled(n); break;
+        default: break;
+    }
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The voice's four-pole ladder: four one-pole stages, each advanced by one
+// Runge-Kutta step per sample, and a feedback path from the last stage back
+// to the input. Ten modes differ in how the feedback is saturated and which
+// stage outputs make the result; mode 5 runs the ladder at twice the rate
+// between two half-band filters.
+//
+// The render loop attaches every input whenever out 0 is attached: the four
+// scratch inputs are buffers the filter writes its per-sample coefficients
+// into before the mode loop reads them back.
+
+#include "mycommon/dsp/FIRfilter.h"
+#include "tarvon2/dsp/base/IOModule.h"
+#include "tarvon2/dsp/base/TIntegrator.h"
+
+// Saturation of the feedback: x (x^2 + 27) / (9 x^2 + 27) inside +-3, +-1
+// outside; it meets +-1 at +-3 with zero slope.
+float rtanh(float x);
+
+class Filter : public IOModule {
+public:
+    enum InputId {
+        kAudioInput = 0,
+        kCutoffInput = 1,            // 0..1; the render loop keeps it within 0..0.966
+        kCoefficientScratch = 2,     // written: stage coefficient g per sample
+        kFeedbackGainScratch = 3,    // written: feedback gain per sample
+        kOutputGainScratch = 4,      // written: output gain per sample
+        kResonanceScratch = 5,       // written: resonance factor per sample
+        kResonanceInput = 6,         // smoothed resonance, 0..1
+    };
+    enum OutputId { kAudioOutput = 0 };
+
+    enum Mode {
+        kLowpass24 = 0,              // plain feedback, fourth stage
+        kLowpass18 = 1,              // plain, third/fourth stage blend
+        kLowpass18BlockResonance = 2,// plain, third stage, resonance of the block's last sample
+        kSaturatedLowpass = 3,       // the default
+        kSaturatedBandpass = 4,
+        kOversampledLowpass = 5,     // twice the rate between half-band filters
+        kSaturatedHighpass = 6,
+        kSaturatedBandstop = 7,
+        kHighToLowpass = 8,          // crossfade over the cutoff
+        kBandToLowpass = 9,
+        kModeCount = 10,
+    };
+    // Modes of the earlier six-mode form (blockProcessOld); all but 4 are the
+    // same-numbered modes above.
+    enum OldMode { kOldEuler = 4, kOldModeCount = 6 };
+
+    Filter();
+    ~Filter() override;
+
+    void setFilterMode(int mode) { this->mode = mode; }
+    void setResonance(float r) { resonance = r; }
+    void setPreGain(float gain) { inputGain = gain; }
+    int getFilterMode() const { return mode; }
+
+    void blockProcess(long n) override;
+    // The earlier six-mode form; nothing in the instrument calls it.
+    void blockProcessOld(long n);
+
+private:
+    struct LadderOut {
+        float x;    // the first stage's input, u - feedback
+        float y3;
+        float y4;
+    };
+
+    bool coefficientPass(long n);
+    LadderOut ladderStep(float u, float feedback, float g);
+    template <int M> void runFromCoefficients(long n);
+    template <int M> void runInline(long n);
+    void runOversampled(long n);
+
+    FIRfilter upSampler;
+    FIRfilter downSampler;
+    TIntegrator<float> stages[4];
+    TIntegrator<float> cutoffFollower;
+    float resonance;
+    float feedbackMemory;
+    float blockResonance;
+    int mode;
+    float inputGain;
+};
