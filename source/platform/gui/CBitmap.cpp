@@ -1,0 +1,176 @@
+#include "platform/gui/CBitmap.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/gui/CDrawContext.h"
+
+namespace VSTGUI {
+
+namespace {
+
+struct Resource {
+    const unsigned char* data;
+    std::size_t size;
+};
+
+// Built-in images of the bundle: registered once at start-up, read by the
+// editor on the user-interface thread.
+std::unordered_map<int, Resource>& resources() {
+    static std::unordered_map<int, Resource> table;
+    return table;
+}
+std::mutex& resourceMutex() {
+    static std::mutex m;
+    return m;
+}
+
+struct MemoryReader {
+    const unsigned char* data;
+    std::size_t size;
+    std::size_t pos;
+};
+
+cairo_status_t readFromMemory(void* closure, unsigned char* out, unsigned int length) {
+    auto* r = static_cast<MemoryReader*>(closure);
+    if (length > r->size - r->pos) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(out, r->data + r->pos, length);
+    r->pos += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_surface_t* acceptIfGood(cairo_surface_t* s) {
+    if (!s) return nullptr;
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    return s;
+}
+
+std::uint32_t unpremultiply(std::uint32_t p) {
+    const std::uint32_t a = p >> 24;
+    if (a == 0) return 0;
+    if (a == 255) return p;
+    const auto ch = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+    return (a << 24) | (ch((p >> 16) & 255) << 16) | (ch((p >> 8) & 255) << 8) | ch(p & 255);
+}
+
+std::uint32_t premultiply(std::uint32_t p) {
+    const std::uint32_t a = p >> 24;
+    const auto ch = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+    return (a << 24) | (ch((p >> 16) & 255) << 16) | (ch((p >> 8) & 255) << 8) | ch(p & 255);
+}
+
+}  // namespace
+
+cairo_surface_t* IPlatformBitmap::createFromPath(const char* path) {
+    if (!path || !*path) return nullptr;
+    return acceptIfGood(cairo_image_surface_create_from_png(path));
+}
+
+cairo_surface_t* IPlatformBitmap::createFromMemory(const unsigned char* png, std::size_t size) {
+    if (!png || size == 0) return nullptr;
+    MemoryReader reader{png, size, 0};
+    return acceptIfGood(cairo_image_surface_create_from_png_stream(readFromMemory, &reader));
+}
+
+void CBitmap::registerResource(int id, const unsigned char* png, std::size_t size) {
+    std::lock_guard<std::mutex> lock(resourceMutex());
+    resources()[id] = Resource{png, size};
+}
+
+CBitmap::CBitmap(const CResourceDescription& desc) {
+    Resource r{nullptr, 0};
+    {
+        std::lock_guard<std::mutex> lock(resourceMutex());
+        auto it = resources().find(desc.id());
+        if (it != resources().end()) r = it->second;
+    }
+    surface = IPlatformBitmap::createFromMemory(r.data, r.size);
+}
+
+CBitmap::CBitmap(CCoord width, CCoord height) {
+    const int w = std::max(0, static_cast<int>(width)), h = std::max(0, static_cast<int>(height));
+    surface = acceptIfGood(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+}
+
+CBitmap::CBitmap(cairo_surface_t* s) : surface(acceptIfGood(s)) {}
+
+CBitmap::~CBitmap() {
+    if (surface) cairo_surface_destroy(surface);
+}
+
+CBitmap* CBitmap::createFromPath(const char* path) {
+    cairo_surface_t* s = IPlatformBitmap::createFromPath(path);
+    return s ? new CBitmap(s) : nullptr;
+}
+
+CCoord CBitmap::getWidth() const { return surface ? cairo_image_surface_get_width(surface) : 0; }
+CCoord CBitmap::getHeight() const { return surface ? cairo_image_surface_get_height(surface) : 0; }
+
+void CBitmap::draw(CDrawContext* context, const CRect& dest, const CPoint& offset, float alpha) {
+    if (!surface || !context || !context->getCairo()) return;
+    // Clip the source region to the bitmap so a frame offset past the strip draws nothing.
+    CRect src(offset.x, offset.y, offset.x + dest.width(), offset.y + dest.height());
+    src.bound(CRect(0, 0, getWidth(), getHeight()));
+    if (src.isEmpty()) return;
+    cairo_t* cr = context->getCairo();
+    cairo_save(cr);
+    const double dx = dest.left + (src.left - offset.x), dy = dest.top + (src.top - offset.y);
+    cairo_rectangle(cr, dx, dy, src.width(), src.height());
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, surface, dest.left - offset.x, dest.top - offset.y);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    const float a = std::isfinite(alpha) ? std::min(1.0f, std::max(0.0f, alpha)) : 1.0f;
+    cairo_paint_with_alpha(cr, a * context->getGlobalAlpha());
+    cairo_restore(cr);
+}
+
+int CBitmap::readPixels(const CRect& r, std::uint32_t* out) const {
+    if (!surface || !out) return 0;
+    CRect c = r;
+    c.bound(CRect(0, 0, getWidth(), getHeight()));
+    if (c.isEmpty()) return 0;
+    cairo_surface_flush(surface);
+    const unsigned char* base = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    int n = 0;
+    for (int y = static_cast<int>(c.top); y < static_cast<int>(c.bottom); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(base + y * stride);
+        for (int x = static_cast<int>(c.left); x < static_cast<int>(c.right); ++x) out[n++] = unpremultiply(row[x]);
+    }
+    return n;
+}
+
+int CBitmap::writePixels(const CRect& r, const std::uint32_t* in) {
+    if (!surface || !in) return 0;
+    CRect c = r;
+    c.bound(CRect(0, 0, getWidth(), getHeight()));
+    if (c.isEmpty()) return 0;
+    cairo_surface_flush(surface);
+    unsigned char* base = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    int n = 0;
+    for (int y = static_cast<int>(c.top); y < static_cast<int>(c.bottom); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(base + y * stride);
+        for (int x = static_cast<int>(c.left); x < static_cast<int>(c.right); ++x) row[x] = premultiply(in[n++]);
+    }
+    cairo_surface_mark_dirty(surface);
+    return n;
+}
+
+std::uint32_t CBitmap::getPixel(int x, int y) const {
+    std::uint32_t p = 0;
+    readPixels(CRect(x, y, x + 1, y + 1), &p);
+    return p;
+}
+
+void CBitmap::setPixel(int x, int y, std::uint32_t argb) { writePixels(CRect(x, y, x + 1, y + 1), &argb); }
+
+}  // namespace VSTGUI

@@ -1,0 +1,224 @@
+#include "platform/gui/CDrawContext.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace VSTGUI {
+
+const CLineStyle kLineSolid;
+const CLineStyle kLineOnOffDash(CLineStyle::kLineCapButt, CLineStyle::kLineJoinMiter, {1.0, 1.0});
+
+CDrawContext::CDrawContext(cairo_surface_t* s) : surface(s), cr(nullptr) {
+    if (surface) {
+        cairo_surface_reference(surface);
+        cr = cairo_create(surface);
+        if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+            cairo_destroy(cr);
+            cr = nullptr;
+        }
+        const bool image = cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE;
+        clip = CRect(0, 0, image ? cairo_image_surface_get_width(surface) : 1e6,
+                     image ? cairo_image_surface_get_height(surface) : 1e6);
+    }
+}
+
+CDrawContext::~CDrawContext() {
+    if (cr) cairo_destroy(cr);
+    if (surface) cairo_surface_destroy(surface);
+}
+
+CDrawContext* CDrawContext::createOffscreen(int width, int height) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height));
+    auto* ctx = new CDrawContext(s);
+    cairo_surface_destroy(s);   // the context keeps its own reference
+    return ctx;
+}
+
+bool CDrawContext::writePNG(const char* path) const {
+    if (!surface || !path) return false;
+    cairo_surface_flush(surface);
+    return cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS;
+}
+
+void CDrawContext::setGlobalAlpha(float a) {
+    globalAlpha = std::isfinite(a) ? std::min(1.0f, std::max(0.0f, a)) : 1.0f;
+}
+
+void CDrawContext::setFont(const CFontDesc* f, CCoord size, int style) {
+    if (f) font = CFontDesc(f->getName().c_str(), f->getSize(), f->getStyle());
+    if (size > 0) font.setSize(size);
+    if (style >= 0) font.setStyle(style);
+}
+
+void CDrawContext::applyColor(const CColor& c) {
+    cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, (c.alpha / 255.0) * globalAlpha);
+}
+
+void CDrawContext::applyStroke() {
+    cairo_set_antialias(cr, drawMode == kAntiAliasing ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(cr, lineWidth);
+    static const cairo_line_cap_t caps[] = {CAIRO_LINE_CAP_BUTT, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_CAP_SQUARE};
+    static const cairo_line_join_t joins[] = {CAIRO_LINE_JOIN_MITER, CAIRO_LINE_JOIN_ROUND, CAIRO_LINE_JOIN_BEVEL};
+    cairo_set_line_cap(cr, caps[lineStyle.getLineCap()]);
+    cairo_set_line_join(cr, joins[lineStyle.getLineJoin()]);
+    std::vector<double> dashes = lineStyle.getDashLengths();
+    for (double& d : dashes) d *= lineWidth;
+    cairo_set_dash(cr, dashes.empty() ? nullptr : dashes.data(), static_cast<int>(dashes.size()), 0);
+}
+
+void CDrawContext::finishShape(CDrawStyle style) {
+    if (style == kDrawFilled || style == kDrawFilledAndStroked) {
+        applyColor(fillColor);
+        if (style == kDrawFilledAndStroked) cairo_fill_preserve(cr);
+        else cairo_fill(cr);
+    }
+    if (style == kDrawStroked || style == kDrawFilledAndStroked) {
+        applyColor(frameColor);
+        cairo_stroke(cr);
+    }
+    cairo_new_path(cr);
+}
+
+void CDrawContext::lineTo(const CPoint& p) {
+    drawLine(penPos, p);
+    penPos = p;
+}
+
+void CDrawContext::drawLine(const CPoint& a, const CPoint& b) {
+    if (!cr) return;
+    applyStroke();
+    // Half-pixel centring keeps odd-width aliased lines on whole pixels.
+    const double h = (static_cast<int>(lineWidth) % 2) ? 0.5 : 0.0;
+    cairo_move_to(cr, a.x + h, a.y + h);
+    cairo_line_to(cr, b.x + h, b.y + h);
+    finishShape(kDrawStroked);
+}
+
+void CDrawContext::drawLines(const CPoint* points, int count) {
+    if (!points) return;
+    for (int i = 0; i + 1 < count; i += 2) drawLine(points[i], points[i + 1]);
+}
+
+void CDrawContext::drawPolygon(const CPoint* points, int count, CDrawStyle style) {
+    if (!cr || !points || count < 2) return;
+    applyStroke();
+    cairo_move_to(cr, points[0].x, points[0].y);
+    for (int i = 1; i < count; ++i) cairo_line_to(cr, points[i].x, points[i].y);
+    if (style != kDrawStroked) cairo_close_path(cr);
+    finishShape(style);
+}
+
+void CDrawContext::drawRect(const CRect& r, CDrawStyle style) {
+    if (!cr) return;
+    applyStroke();
+    if (style == kDrawFilled) {
+        cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
+    } else {
+        // A stroked outline lies inside the rectangle, on whole pixels.
+        const double h = lineWidth / 2.0;
+        cairo_rectangle(cr, r.left + h, r.top + h, r.width() - lineWidth, r.height() - lineWidth);
+    }
+    finishShape(style);
+}
+
+void CDrawContext::drawEllipse(const CRect& r, CDrawStyle style) { drawArc(r, 0, 360, style); }
+
+void CDrawContext::drawArc(const CRect& r, double startDeg, double endDeg, CDrawStyle style) {
+    if (!cr || r.width() <= 0 || r.height() <= 0) return;
+    applyStroke();
+    cairo_save(cr);
+    cairo_translate(cr, r.left + r.width() / 2, r.top + r.height() / 2);
+    cairo_scale(cr, r.width() / 2, r.height() / 2);
+    cairo_new_path(cr);
+    if (style != kDrawStroked && std::fabs(endDeg - startDeg) < 360) cairo_move_to(cr, 0, 0);
+    cairo_arc(cr, 0, 0, 1, startDeg * M_PI / 180.0, endDeg * M_PI / 180.0);
+    if (style != kDrawStroked) cairo_close_path(cr);
+    cairo_restore(cr);   // stroke width in device units, not the scaled ones
+    finishShape(style);
+}
+
+void CDrawContext::drawPoint(const CPoint& p, const CColor& c) {
+    if (!cr) return;
+    applyColor(c);
+    cairo_rectangle(cr, std::floor(p.x), std::floor(p.y), 1, 1);
+    cairo_fill(cr);
+}
+
+void CDrawContext::selectFont() {
+    const std::string family = font.resolvedFamily();
+    cairo_select_font_face(cr, family.c_str(),
+                           (font.getStyle() & kItalicFace) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                           (font.getStyle() & kBoldFace) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, font.getSize());
+}
+
+CCoord CDrawContext::getStringWidth(const char* text) {
+    if (!cr || !text) return 0;
+    selectFont();
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text, &ext);
+    return ext.x_advance;
+}
+
+void CDrawContext::drawString(const char* text, const CRect& r, CHoriTxtAlign align, bool antialias) {
+    if (!cr || !text) return;
+    selectFont();
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr, &fe);
+    const CCoord w = getStringWidth(text);
+    CCoord x = r.left;
+    if (align == kCenterText) x = r.left + (r.width() - w) / 2;
+    else if (align == kRightText) x = r.right - w;
+    const CCoord y = r.top + (r.height() + fe.ascent - fe.descent) / 2;
+    cairo_save(cr);
+    cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
+    cairo_clip(cr);
+    drawString(text, CPoint(x, y), antialias);
+    cairo_restore(cr);
+}
+
+void CDrawContext::drawString(const char* text, const CPoint& baseline, bool antialias) {
+    if (!cr || !text) return;
+    selectFont();
+    cairo_font_options_t* opts = cairo_font_options_create();
+    cairo_font_options_set_antialias(opts, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+    cairo_set_font_options(cr, opts);
+    cairo_font_options_destroy(opts);
+    applyColor(fontColor);
+    cairo_move_to(cr, baseline.x, baseline.y);
+    cairo_show_text(cr, text);
+    cairo_new_path(cr);
+}
+
+void CDrawContext::setClipRect(const CRect& r) {
+    if (!cr) return;
+    // Clips only ever narrow: a wider one needs restoreGlobalState. cairo's
+    // clip is in user space, so the origin offset is already applied.
+    clip.bound(r);
+    cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
+    cairo_clip(cr);
+}
+
+void CDrawContext::saveGlobalState() {
+    saved.push_back(SavedState{clip, origin, globalAlpha});
+    if (cr) cairo_save(cr);
+}
+
+void CDrawContext::restoreGlobalState() {
+    if (saved.empty()) return;
+    clip = saved.back().clip;
+    origin = saved.back().origin;
+    globalAlpha = saved.back().globalAlpha;
+    saved.pop_back();
+    if (cr) cairo_restore(cr);
+}
+
+void CDrawContext::offsetOrigin(CCoord dx, CCoord dy) {
+    origin.offset(dx, dy);
+    clip.offset(-dx, -dy);
+    if (cr) cairo_translate(cr, dx, dy);
+}
+
+}  // namespace VSTGUI

@@ -1,0 +1,87 @@
+#include "platform/gui/CSlider.h"
+
+#include "platform/gui/CBitmap.h"
+#include "platform/gui/CDrawContext.h"
+
+namespace VSTGUI {
+
+CSlider::CSlider(const CRect& r, CControlListener* l, int t, int iMin, int iMax, CBitmap* h, CBitmap* bg,
+                 const CPoint& off, int st)
+    : CControl(r, l, t, bg), handle(h), offset(off), minPos(iMin), maxPos(iMax > iMin ? iMax : iMin + 1), style(st) {
+    if (handle) handle->remember();
+}
+
+CSlider::~CSlider() {
+    if (handle) handle->forget();
+}
+
+CRect CSlider::getHandleRect() const {
+    const CCoord hw = handle ? handle->getWidth() : (horizontal() ? 8 : size.width());
+    const CCoord hh = handle ? handle->getHeight() : (horizontal() ? size.height() : 8);
+    float n = getValueNormalized();
+    if (inverted()) n = 1 - n;
+    const CCoord pos = minPos + n * (maxPos - minPos);   // handle's leading edge, relative to the view
+    return horizontal() ? CRect(size.left + pos, size.top, size.left + pos + hw, size.top + hh)
+                        : CRect(size.left, size.top + pos, size.left + hw, size.top + pos + hh);
+}
+
+void CSlider::draw(CDrawContext* context) {
+    if (background) background->draw(context, size, offset);
+    const CRect h = getHandleRect();
+    if (handle) {
+        handle->draw(context, h);
+    } else {
+        context->setFillColor(kGreyCColor);
+        context->drawRect(h, kDrawFilled);
+    }
+    setDirty(false);
+}
+
+float CSlider::valueFromPosition(CCoord pos) const {
+    float n = static_cast<float>((pos - minPos) / (maxPos - minPos));
+    n = n < 0 ? 0 : (n > 1 ? 1 : n);
+    if (inverted()) n = 1 - n;
+    return vmin + n * getRange();
+}
+
+CMouseEventResult CSlider::onMouseDown(CPoint& where, const CButtonState& buttons) {
+    if (!buttons.isLeftButton()) return kMouseEventNotHandled;
+    if (checkDefaultValue(buttons)) return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+    const CRect h = getHandleRect();
+    const CCoord along = horizontal() ? where.x - size.left : where.y - size.top;
+    const CCoord handleStart = horizontal() ? h.left - size.left : h.top - size.top;
+    const CCoord handleLen = horizontal() ? h.width() : h.height();
+    // Grabbing the handle keeps it under the pointer where it was taken;
+    // elsewhere the handle's middle jumps to the pointer.
+    grabDelta = h.pointInside(where) ? along - handleStart : handleLen / 2;
+    entryValue = value;
+    entryPos = along;
+    beginEdit();
+    return onMouseMoved(where, buttons);
+}
+
+CMouseEventResult CSlider::onMouseMoved(CPoint& where, const CButtonState& buttons) {
+    if (!isEditing()) return kMouseEventNotHandled;
+    const CCoord along = horizontal() ? where.x - size.left : where.y - size.top;
+    const float before = value;
+    if (buttons & kZoomModifier) {
+        const float span = static_cast<float>(maxPos - minPos) * zoomFactor;
+        const float delta = static_cast<float>(along - entryPos) / span * getRange();
+        value = entryValue + (inverted() ? -delta : delta);
+    } else {
+        value = valueFromPosition(along - grabDelta);
+    }
+    bounceValue();
+    if (value != before) {
+        invalid();
+        valueChanged();
+    }
+    return kMouseEventHandled;
+}
+
+CMouseEventResult CSlider::onMouseUp(CPoint&, const CButtonState&) {
+    if (isEditing()) endEdit();
+    return kMouseEventHandled;
+}
+
+}  // namespace VSTGUI

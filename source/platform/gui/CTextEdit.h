@@ -1,0 +1,30 @@
+#pragma once
+// An editable one-line text: a click gives it the keyboard focus, typed
+// characters are appended, Backspace deletes, Return commits (the listener
+// hears valueChanged) and Escape restores the text from before the edit.
+#include "platform/gui/CParamDisplay.h"
+
+namespace VSTGUI {
+
+class CTextEdit : public CTextLabel {
+public:
+    static constexpr size_t kMaxLength = 255;
+
+    CTextEdit(const CRect& size, CControlListener* listener, int tag, const char* text = nullptr,
+              CBitmap* background = nullptr, int style = 0);
+
+    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+    int onKeyDown(VstKeyCode& key) override;
+    bool isEditingText() const { return editingText; }
+    void takeFocus();
+    void looseFocus();
+
+    // Virtual key codes the field understands.
+    enum { kVKeyBack = 1, kVKeyReturn = 3, kVKeyEscape = 6, kVKeyEnter = 19 };
+
+protected:
+    std::string before;
+    bool editingText = false;
+};
+
+}  // namespace VSTGUI

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "GuiTestSupport.h"
+#include "TempDir.h"
+#include "platform/gui/CAnimKnob.h"
+#include "platform/gui/CMovieBitmap.h"
+#include "platform/gui/CParamDisplay.h"
+#include "platform/gui/CSpecialDigit.h"
+
+using namespace VSTGUI;
+using namespace guitest;
+
+namespace {
+const std::vector<std::uint32_t> kFive{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF};
+}
+
+TEST(Drawing, FilmStripValueSelectsFrame) {
+    struct Case {
+        float value;
+        std::uint32_t colour;
+    };
+    const Case cases[] = {{0.0f, 0xFF0000}, {0.25f, 0x00FF00}, {0.5f, 0x0000FF}, {0.74f, 0xFFFF00}, {1.0f, 0x00FFFF}};
+    for (const auto& c : cases) {
+        CFrame frame(CRect(0, 0, 40, 30));
+        CBitmap* strip = solidStrip(kFive, 10, 10);
+        auto* knob = new CAnimKnob(CRect(5, 5, 15, 15), nullptr, 1, 5, 10, strip);
+        auto* movie = new CMovieBitmap(CRect(20, 5, 30, 15), nullptr, 2, 5, 10, strip);
+        strip->forget();
+        frame.addView(knob);
+        frame.addView(movie);
+        knob->setValue(c.value);
+        movie->setValue(c.value);
+        Snapshot shot(&frame);
+        EXPECT_EQ(shot.rgb(10, 10), c.colour) << c.value;
+        EXPECT_EQ(shot.rgb(25, 10), c.colour) << c.value;
+        EXPECT_EQ(shot.pixel(2, 2), 0u) << "outside every view stays transparent";
+    }
+}
+
+TEST(Drawing, FrameOffsetPastStripDrawsNothing) {
+    CFrame frame(CRect(0, 0, 20, 20));
+    CBitmap* strip = solidStrip({0xFF0000, 0x00FF00}, 10, 10);
+    CDrawContext* ctx = CDrawContext::createOffscreen(20, 20);
+    strip->draw(ctx, CRect(0, 0, 10, 10), CPoint(0, 20));   // frame 2 of 2: past the end
+    strip->draw(ctx, CRect(10, 10, 20, 20), CPoint(0, 5));  // half of frame 0, half of frame 1
+    cairo_surface_flush(ctx->getSurface());
+    const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(ctx->getSurface()));
+    const int stride = cairo_image_surface_get_stride(ctx->getSurface()) / 4;
+    EXPECT_EQ(px[5 * stride + 5], 0u);
+    EXPECT_EQ(px[12 * stride + 15] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(px[17 * stride + 15] & 0xFFFFFF, 0x00FF00u);
+    ctx->forget();
+    strip->forget();
+}
+
+TEST(Drawing, BitmapFromPngFileAndUnreadablePaths) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(writeStripPng(dir.file("strip.png"), {0x123456, 0xABCDEF}, 4, 3));
+    CBitmap* b = CBitmap::createFromPath(dir.file("strip.png").c_str());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getWidth(), 4);
+    EXPECT_EQ(b->getHeight(), 6);
+    EXPECT_EQ(b->getPixel(1, 1), 0xFF123456u);
+    EXPECT_EQ(b->getPixel(1, 4), 0xFFABCDEFu);
+    b->forget();
+
+    FILE* f = std::fopen(dir.file("junk.png").c_str(), "wb");
+    std::fputs("not an image", f);
+    std::fclose(f);
+    EXPECT_EQ(CBitmap::createFromPath(dir.file("junk.png").c_str()), nullptr);
+    EXPECT_EQ(CBitmap::createFromPath(dir.file("missing.png").c_str()), nullptr);
+    EXPECT_EQ(CBitmap::createFromPath(""), nullptr);
+    EXPECT_EQ(CBitmap::createFromPath(nullptr), nullptr);
+}
+
+TEST(Drawing, ResourceBitmapsAndPixelRectangles) {
+    // Register a PNG made here as a built-in resource.
+    CBitmap* made = solidStrip({0x336699}, 3, 2);
+    std::vector<unsigned char> png;
+    cairo_surface_write_to_png_stream(
+        made->getSurface(),
+        [](void* closure, const unsigned char* data, unsigned int len) {
+            auto* out = static_cast<std::vector<unsigned char>*>(closure);
+            out->insert(out->end(), data, data + len);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    made->forget();
+    static std::vector<unsigned char> keep;   // resources must outlive their users
+    keep = png;
+    CBitmap::registerResource(4711, keep.data(), keep.size());
+    CBitmap res(CResourceDescription(4711));
+    ASSERT_TRUE(res.isLoaded());
+    EXPECT_EQ(res.getPixel(2, 1), 0xFF336699u);
+    CBitmap none(CResourceDescription(4712));
+    EXPECT_FALSE(none.isLoaded());
+
+    CBitmap canvas(4, 4);
+    const std::uint32_t block[4] = {0xFF010203, 0x80FF0000, 0x00000000, 0xFFFFFFFF};
+    EXPECT_EQ(canvas.writePixels(CRect(1, 1, 3, 3), block), 4);
+    std::uint32_t back[4] = {};
+    EXPECT_EQ(canvas.readPixels(CRect(1, 1, 3, 3), back), 4);
+    EXPECT_EQ(back[0], 0xFF010203u);
+    EXPECT_EQ(back[1] >> 24, 0x80u);
+    EXPECT_NEAR(static_cast<int>((back[1] >> 16) & 255), 255, 2);   // alpha round trip
+    EXPECT_EQ(back[3], 0xFFFFFFFFu);
+    EXPECT_EQ(canvas.readPixels(CRect(3, 3, 10, 10), back), 1) << "clipped to the bitmap";
+    EXPECT_EQ(canvas.readPixels(CRect(-5, -5, -1, -1), back), 0);
+}
+
+TEST(Drawing, ShapesTextAndAlpha) {
+    CDrawContext* ctx = CDrawContext::createOffscreen(60, 40);
+    ctx->setFillColor(CColor(0, 0, 255));
+    ctx->drawRect(CRect(0, 0, 20, 20), kDrawFilled);
+    ctx->setFrameColor(CColor(255, 0, 0));
+    ctx->drawRect(CRect(30, 0, 50, 20), kDrawStroked);
+    ctx->setGlobalAlpha(0.5f);
+    ctx->setFillColor(CColor(0, 255, 0));
+    ctx->drawEllipse(CRect(0, 20, 20, 40), kDrawFilled);
+    ctx->setGlobalAlpha(1.0f);
+    ctx->setFont(kNormalFont, 12);
+    const CCoord w1 = ctx->getStringWidth("W");
+    const CCoord w3 = ctx->getStringWidth("WWW");
+    EXPECT_GT(w1, 2);
+    EXPECT_NEAR(w3, 3 * w1, 0.5);
+    EXPECT_EQ(ctx->getStringWidth(""), 0);
+    cairo_surface_flush(ctx->getSurface());
+    const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(ctx->getSurface()));
+    const int stride = cairo_image_surface_get_stride(ctx->getSurface()) / 4;
+    EXPECT_EQ(px[10 * stride + 10], 0xFF0000FFu);           // filled
+    EXPECT_EQ(px[0 * stride + 40] & 0xFFFFFF, 0xFF0000u);   // outline on its top edge
+    EXPECT_EQ(px[10 * stride + 40], 0u);                    // hollow inside
+    EXPECT_EQ(px[30 * stride + 10] >> 24, 0x80u);           // half transparent
+    ctx->forget();
+}
+
+TEST(Drawing, LabelAndDigitsRender) {
+    CFrame frame(CRect(0, 0, 60, 20));
+    auto* label = new CTextLabel(CRect(0, 0, 30, 20), "Hi");
+    label->setFontColor(kWhiteCColor);
+    label->setBackColor(CColor(10, 20, 30));
+    frame.addView(label);
+    CBitmap* digits = solidStrip({0x000000, 0x111111, 0x222222, 0x333333, 0x444444, 0x555555, 0x666666, 0x777777,
+                                  0x888888, 0x999999}, 5, 4);
+    int xs[3] = {30, 35, 40}, ys[3] = {0, 0, 0};
+    auto* number = new CSpecialDigit(CRect(30, 0, 45, 4), nullptr, 9, 407, 3, xs, ys, 5, 4, digits);
+    digits->forget();
+    frame.addView(number);
+    Snapshot shot(&frame);
+    EXPECT_EQ(shot.rgb(1, 10), 0x0A141Eu);
+    bool sawText = false;
+    for (int x = 2; x < 28; ++x)
+        for (int y = 2; y < 18; ++y) sawText |= shot.rgb(x, y) != 0x0A141Eu && shot.rgb(x, y) != 0;
+    EXPECT_TRUE(sawText);
+    EXPECT_EQ(shot.rgb(32, 2), 0x444444u);
+    EXPECT_EQ(shot.rgb(37, 2), 0x000000u);
+    EXPECT_EQ(shot.rgb(42, 2), 0x777777u);
+}
+
+TEST(Drawing, FrameWritesPng) {
+    testsupport::TempDir dir;
+    CFrame frame(CRect(0, 0, 8, 8));
+    frame.setBackgroundColor(CColor(200, 100, 50));
+    ASSERT_TRUE(frame.renderToPNG(dir.file("frame.png").c_str()));
+    CBitmap* b = CBitmap::createFromPath(dir.file("frame.png").c_str());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getPixel(4, 4), 0xFFC86432u);
+    b->forget();
+}
