@@ -6,8 +6,7 @@ constexpr std::uint32_t kIncrement = 1013904223u;
 }  // namespace
 
 GNOISE::GNOISE()
-    : scale(32767.0f),
-      step(static_cast<float>(32767 / 3 + 1)),
+    : step(static_cast<float>(32767 / 3 + 1)),
       inverseScale(1.0f / 32767.0f),
       state(kInitialState) {}
 

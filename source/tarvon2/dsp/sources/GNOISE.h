@@ -17,7 +17,6 @@ public:
     void seed(std::uint32_t s) { state = s; }
 
 private:
-    float scale;
     float step;
     float inverseScale;
     std::uint32_t state;

@@ -7,7 +7,6 @@
 
 NoiseOsc::NoiseOsc()
     : color(1.0f),
-      scale(32767.0f),
       step(static_cast<float>(32767 / 3 + 1)),
       inverseScale(1.0f / 32767.0f),
       ownGenerator(false),
@@ -19,7 +18,6 @@ NoiseOsc::NoiseOsc()
 
 NoiseOsc::NoiseOsc(std::uint32_t seed)
     : color(1.0f),
-      scale(32767.0f),
       step(static_cast<float>(32767 / 3 + 1)),
       inverseScale(1.0f / 32767.0f),
       ownGenerator(true),

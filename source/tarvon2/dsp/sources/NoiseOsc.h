@@ -32,7 +32,6 @@ private:
     float color;
     TIntegrator<double> lowpass1;
     TIntegrator<double> lowpass2;
-    float scale;
     float step;
     float inverseScale;
     bool ownGenerator;
