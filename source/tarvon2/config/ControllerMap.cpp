@@ -44,6 +44,11 @@ const char* const kControllerNames[ControllerMap::kNumControllers] = {
     "AllSound off", "Reset ", "Local ", "AllNotes off", "Omni OFF", "Omni ON", "Mono ON", "Poly ON",
 };
 
+const int16_t kUnmapped = -1;
+
+int16_t load(const int16_t& entry) { return __atomic_load_n(&entry, __ATOMIC_RELAXED); }
+void store(int16_t& entry, int value) { __atomic_store_n(&entry, static_cast<int16_t>(value), __ATOMIC_RELAXED); }
+
 // "MidiCC." and the parameter's name with every blank as an underscore.
 void map_key(const ParameterTable& parameters, int index, char* key) {
     std::snprintf(key, kKeySize, "MidiCC.%s", parameters.nameOf(index));
@@ -55,34 +60,38 @@ void map_key(const ParameterTable& parameters, int index, char* key) {
 }  // namespace
 
 void ControllerMap::clear() {
-    for (auto& entry : entries) entry.store(-1, std::memory_order_relaxed);
+    for (int16_t& entry : entries) store(entry, -1);
 }
 
 void ControllerMap::setDefaults() {
     clear();
     for (const Binding& b : kDefaultBindings) {
-        entries[b.controller].store(static_cast<int16_t>(b.parameter), std::memory_order_relaxed);
+        store(entries[b.controller], b.parameter);
     }
 }
 
 int ControllerMap::getParameter(int controller) const {
-    if (controller < 0 || controller >= kNumControllers) return -1;
-    return entries[controller].load(std::memory_order_relaxed);
+    return load((*this)[controller]);
+}
+
+const int16_t& ControllerMap::operator[](int controller) const {
+    if (controller < 0 || controller >= kNumControllers) return kUnmapped;
+    return entries[controller];
 }
 
 int ControllerMap::LookupCC(int parameter) const {
     for (int c = 0; c < kNumControllers; ++c) {
-        if (entries[c].load(std::memory_order_relaxed) == parameter) return c;
+        if (load(entries[c]) == parameter) return c;
     }
     return -1;
 }
 
 void ControllerMap::ReplaceCC(int controller, int parameter) {
     const int previous = LookupCC(parameter);
-    if (previous >= 0) entries[previous].store(-1, std::memory_order_relaxed);
+    if (previous >= 0) store(entries[previous], -1);
     if (controller >= 0 && controller < kNumControllers) {
         const bool storable = parameter >= 0 && parameter <= INT16_MAX;
-        entries[controller].store(static_cast<int16_t>(storable ? parameter : -1), std::memory_order_relaxed);
+        store(entries[controller], storable ? parameter : -1);
     }
 }
 

@@ -2,7 +2,9 @@
 // Which MIDI controller moves which parameter: 128 entries, controller
 // number to parameter index or -1. Engine-wide, not part of a patch; the
 // audio thread reads it (MIDI learn and controller moves) while the editor
-// may load a map file, so every entry is a relaxed atomic.
+// may load a map file, so every entry is read and written as a relaxed
+// atomic (the entries stay plain int16_t so that a reader may also take one
+// with __atomic_load_n through operator[]).
 //
 // Map files ("MidiCC.ini" and ".map"): a comment line, then one line per
 // parameter in index order, "MidiCC.<name> = <controller or -1>", the name
@@ -11,7 +13,6 @@
 // of a shared key belongs to the first parameter of that name, the second
 // to the second, and so on - each keeps its own controller across a
 // write and a read.
-#include <atomic>
 #include <cstdint>
 
 class ParameterTable;
@@ -32,7 +33,9 @@ public:
 
     // The parameter a controller moves; -1 for none or a controller outside 0..127.
     int getParameter(int controller) const;
-    int operator[](int controller) const { return getParameter(controller); }
+    // The entry itself, for a relaxed atomic load; a controller outside
+    // 0..127 gives an entry that always holds -1.
+    const int16_t& operator[](int controller) const;
 
     // The lowest controller bound to the parameter; -1 when none.
     int LookupCC(int parameter) const;
@@ -52,5 +55,5 @@ public:
     static void getMidiCCText(char* text, int controller);
 
 private:
-    std::atomic<int16_t> entries[kNumControllers];
+    int16_t entries[kNumControllers];
 };
