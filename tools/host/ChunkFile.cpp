@@ -1,0 +1,56 @@
+#include "tools/host/ChunkFile.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "tools/host/PluginLoader.h"
+
+namespace chunk_file {
+
+std::vector<unsigned char> fetch(const PluginLoader& plugin) {
+    void* data = nullptr;
+    VstIntPtr size = plugin.dispatch(effGetChunk, 0, 0, &data);
+    if (size <= 0 || !data) return {};
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    return std::vector<unsigned char>(bytes, bytes + size);
+}
+
+bool give(const PluginLoader& plugin, std::vector<unsigned char>& bytes) {
+    if (bytes.empty()) return false;
+    return plugin.dispatch(effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()), bytes.data()) != 0;
+}
+
+bool save(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+bool load(const std::string& path, std::vector<unsigned char>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool setRecordInt(std::vector<unsigned char>& bytes, int tag, int index, int value) {
+    size_t pos = 0;
+    while (bytes.size() - pos >= 8) {
+        int32_t recordTag, length;
+        std::memcpy(&recordTag, &bytes[pos], 4);
+        std::memcpy(&length, &bytes[pos + 4], 4);
+        if (length < 0 || static_cast<size_t>(length) > bytes.size() - pos - 8) return false;
+        if (recordTag == tag) {
+            if (index < 0 || static_cast<size_t>(index) * 4 + 4 > static_cast<size_t>(length)) return false;
+            int32_t v = value;
+            std::memcpy(&bytes[pos + 8 + static_cast<size_t>(index) * 4], &v, 4);
+            return true;
+        }
+        pos += 8 + static_cast<size_t>(length);
+    }
+    return false;
+}
+
+}  // namespace chunk_file

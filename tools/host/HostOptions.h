@@ -1,0 +1,37 @@
+#pragma once
+// Command line of tarvon-host: a command, the plug-in file, then options.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/host/WavWriter.h"
+
+struct HostOptions {
+    std::string command;
+    std::string plugin;
+    std::string output = "out.wav";
+    std::string score;
+    std::string loadChunk;
+    std::string saveChunk;
+    double sampleRate = 44100.0;
+    int blockSize = 512;
+    double seconds = -1.0;  // length: seconds, samples or bars (4/4 at the tempo)
+    long long samples = -1;
+    double bars = -1.0;
+    double tempo = 120.0;
+    bool run = false;
+    bool quiet = false;
+    WavWriter::Format format = WavWriter::Format::Float32;
+    // --set <index or name>=<value>, in order.
+    std::vector<std::pair<std::string, float>> sets;
+    // Extra arguments after the options (commands added later may use them).
+    std::vector<std::string> rest;
+
+    // False with a message on a bad command line.
+    bool parse(int argc, const char* const* argv, std::string& error);
+    // Render length in samples (default: 2 seconds).
+    long long lengthInSamples() const;
+};
+
+const char* hostUsage();

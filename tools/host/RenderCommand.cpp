@@ -1,0 +1,160 @@
+// tarvon-host render: play a score through the plug-in into a WAV file.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "tools/host/ChunkFile.h"
+#include "tools/host/Commands.h"
+#include "tools/host/HostCallbacks.h"
+#include "tools/host/MidiScore.h"
+#include "tools/host/PluginLoader.h"
+#include "tools/host/WavWriter.h"
+
+namespace {
+
+// The events of one block, in the layout hosts hand over.
+class BlockEvents {
+public:
+    void clear() { midi.clear(); }
+    void add(const ScoreEvent& event, int offset) {
+        VstMidiEvent m{};
+        m.type = kVstMidiType;
+        m.byteSize = sizeof(VstMidiEvent);
+        m.deltaFrames = offset;
+        for (int i = 0; i < 3; ++i) m.midiData[i] = static_cast<char>(event.midi[i]);
+        midi.push_back(m);
+    }
+    bool empty() const { return midi.empty(); }
+    // The list stays valid until the next clear or add.
+    VstEvents* list() {
+        storage.assign(sizeof(VstEvents) + midi.size() * sizeof(VstEvent*), 0);
+        auto* events = reinterpret_cast<VstEvents*>(storage.data());
+        events->numEvents = static_cast<VstInt32>(midi.size());
+        for (size_t i = 0; i < midi.size(); ++i)
+            events->events[i] = reinterpret_cast<VstEvent*>(&midi[i]);
+        return events;
+    }
+
+private:
+    std::vector<VstMidiEvent> midi;
+    std::vector<unsigned char> storage;
+};
+
+bool applySets(const PluginLoader& plugin, const HostOptions& options) {
+    for (const auto& [key, value] : options.sets) {
+        char* end = nullptr;
+        long index = std::strtol(key.c_str(), &end, 10);
+        if (*end) index = plugin.findParameter(key);
+        if (index < 0 || index >= plugin.effect()->numParams) {
+            std::fprintf(stderr, "tarvon-host: no parameter %s\n", key.c_str());
+            return false;
+        }
+        plugin.setParameter(static_cast<int>(index), value);
+    }
+    return true;
+}
+
+// The run state is one of the switch states the chunk carries: the host
+// takes the chunk, switches the state on and gives the chunk back.
+bool switchRunOn(const PluginLoader& plugin) {
+    std::vector<unsigned char> bytes = chunk_file::fetch(plugin);
+    if (!chunk_file::setRecordInt(bytes, chunk_file::kStatesTag, 0, 1)) return false;
+    return chunk_file::give(plugin, bytes);
+}
+
+}  // namespace
+
+int runRender(const HostOptions& options) {
+    MidiScore score;
+    if (!options.score.empty() && !score.load(options.score)) {
+        std::fprintf(stderr, "tarvon-host: %s\n", score.error().c_str());
+        return 2;
+    }
+    HostCallbacks host(options.quiet ? nullptr : stdout);
+    host.setSampleRate(options.sampleRate);
+    host.setBlockSize(options.blockSize);
+    host.setTempo(options.tempo);
+    PluginLoader plugin;
+    if (!plugin.load(options.plugin, host)) {
+        std::fprintf(stderr, "tarvon-host: %s\n", plugin.error().c_str());
+        return 1;
+    }
+    plugin.dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(options.sampleRate));
+    plugin.dispatch(effSetBlockSize, 0, options.blockSize);
+
+    if (!options.loadChunk.empty()) {
+        std::vector<unsigned char> bytes;
+        if (!chunk_file::load(options.loadChunk, bytes) || !chunk_file::give(plugin, bytes)) {
+            std::fprintf(stderr, "tarvon-host: the plug-in did not take the chunk %s\n",
+                         options.loadChunk.c_str());
+            return 1;
+        }
+    }
+    if (!applySets(plugin, options)) return 2;
+    if (options.run && !switchRunOn(plugin))
+        std::fprintf(stderr, "tarvon-host: warning: the plug-in gives no chunk to switch its run state on\n");
+
+    WavWriter wav;
+    if (!wav.open(options.output, 2, static_cast<int>(std::lround(options.sampleRate)), options.format)) {
+        std::fprintf(stderr, "tarvon-host: cannot write %s\n", options.output.c_str());
+        return 1;
+    }
+
+    const int block = options.blockSize;
+    std::vector<float> in[2], out[2];
+    for (int c = 0; c < 2; ++c) {
+        in[c].assign(static_cast<size_t>(block), 0.0f);
+        out[c].assign(static_cast<size_t>(block), 0.0f);
+    }
+    float* inputs[2] = {in[0].data(), in[1].data()};
+    float* outputs[2] = {out[0].data(), out[1].data()};
+
+    plugin.dispatch(effMainsChanged, 0, 1);
+    plugin.dispatch(effStartProcess);
+    const long long total = options.lengthInSamples();
+    const std::vector<ScoreEvent>& events = score.events();
+    size_t next = 0;
+    double peak = 0.0, sumSquares = 0.0;
+    BlockEvents blockEvents;
+    for (long long position = 0; position < total; position += block) {
+        const int n = static_cast<int>(std::min<long long>(block, total - position));
+        host.setPosition(static_cast<double>(position));
+        blockEvents.clear();
+        for (; next < events.size() && events[next].sample < position + n; ++next) {
+            const ScoreEvent& e = events[next];
+            if (e.kind == ScoreEvent::Kind::Param)
+                plugin.setParameter(e.paramIndex, e.paramValue);
+            else
+                blockEvents.add(e, static_cast<int>(std::max<long long>(0, e.sample - position)));
+        }
+        if (!blockEvents.empty()) plugin.dispatch(effProcessEvents, 0, 0, blockEvents.list());
+        plugin.processReplacing(inputs, outputs, n);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < n; ++i) {
+                double x = out[c][static_cast<size_t>(i)];
+                peak = std::max(peak, std::fabs(x));
+                sumSquares += x * x;
+            }
+        wav.write(outputs, n);
+    }
+    plugin.dispatch(effStopProcess);
+    plugin.dispatch(effMainsChanged, 0, 0);
+
+    if (!options.saveChunk.empty()) {
+        std::vector<unsigned char> bytes = chunk_file::fetch(plugin);
+        if (bytes.empty() || !chunk_file::save(options.saveChunk, bytes)) {
+            std::fprintf(stderr, "tarvon-host: no chunk saved to %s\n", options.saveChunk.c_str());
+            return 1;
+        }
+    }
+    if (!wav.close()) {
+        std::fprintf(stderr, "tarvon-host: writing %s failed\n", options.output.c_str());
+        return 1;
+    }
+    double rms = total > 0 ? std::sqrt(sumSquares / (2.0 * static_cast<double>(total))) : 0.0;
+    std::printf("wrote %s: %lld frames at %.0f Hz, peak %.6f, rms %.6f\n", options.output.c_str(),
+                total, options.sampleRate, peak, rms);
+    return 0;
+}
