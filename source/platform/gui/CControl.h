@@ -58,6 +58,7 @@ public:
     bool isDirty() const override;
     void setDirty(bool state = true) override;
 
+    using CView::onWheel;
     bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
                  const CButtonState& buttons) override;
 
