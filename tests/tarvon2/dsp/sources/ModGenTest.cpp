@@ -13,11 +13,7 @@
 
 namespace {
 
-class SampleRate {
-public:
-    explicit SampleRate(float rate) { IOModule::setSampleRate(rate); }
-    ~SampleRate() { IOModule::setSampleRate(44100.0f); }
-};
+using sourcetest::SampleRate;
 
 // A generator wired like the voice's: both outputs, the generated tables,
 // rendered in blocks of 64.

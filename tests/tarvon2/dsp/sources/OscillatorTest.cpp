@@ -15,11 +15,7 @@ namespace {
 using sourcetest::OscRig;
 using sourcetest::tail;
 
-class SampleRate {
-public:
-    explicit SampleRate(float rate) { IOModule::setSampleRate(rate); }
-    ~SampleRate() { IOModule::setSampleRate(44100.0f); }
-};
+using sourcetest::SampleRate;
 
 const char* waveName(int w) {
     static const char* names[] = {"Saw", "Square", "Pulse", "Triangle", "Sine"};

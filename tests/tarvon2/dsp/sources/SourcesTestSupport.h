@@ -17,6 +17,15 @@ namespace sourcetest {
 // The data folder the build generates (contains "Tarvon Data/").
 inline std::string generatedDataFolder() { return std::string(TARVON_BINARY_DIR) + "/data/"; }
 
+// Sets the process-wide sample rate for one test and restores the default.
+class SampleRate {
+public:
+    explicit SampleRate(float rate) { IOModule::setSampleRate(rate); }
+    ~SampleRate() { IOModule::setSampleRate(44100.0f); }
+    SampleRate(const SampleRate&) = delete;
+    SampleRate& operator=(const SampleRate&) = delete;
+};
+
 // The five generated sets, loaded once into objects of their own so the
 // tests never depend on the process-wide sets' state.
 struct GeneratedSets {
