@@ -5,19 +5,21 @@
 
 #include <cstdint>
 
+#include "mycommon/dsp/Lcg32.h"
+
 class GNOISE {
 public:
-    static constexpr std::uint32_t kInitialState = 0x2545F491u;
+    static constexpr std::uint32_t kInitialState = Lcg32::kSeed;
 
     GNOISE();
 
     // Next value, about -1..1 (from -0.99997 up to just above 1.0001).
     float process();
 
-    void seed(std::uint32_t s) { state = s; }
+    void seed(std::uint32_t s) { generator.state = s; }
 
 private:
     float step;
     float inverseScale;
-    std::uint32_t state;
+    Lcg32 generator;   // shared with the sample-pack scrambler
 };
