@@ -1,5 +1,7 @@
 #include "tarvon2/patch/PatchTextReader.h"
 
+#include "mycommon/text/TextHelpers.h"
+
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -62,14 +64,10 @@ bool PatchTextReader::readNumber(double& value) {
 }
 
 bool PatchTextReader::readQuoted(char* text, int size) {
-    if (!expect('"')) return false;
-    int n = 0;
-    int c;
-    while ((c = std::fgetc(f)) != EOF && c != '"') {
-        if (n < size - 1) text[n++] = char(c);
-    }
-    text[n] = 0;
-    return true;
+    // read_quoted_string leaves the text untouched without an opening quote.
+    text[0] = kNoQuote;
+    int n = read_quoted_string(f, text, size_t(size));
+    return n > 0 || text[0] != kNoQuote;
 }
 
 bool PatchTextReader::readLetters(char* text, int size) {
@@ -179,26 +177,3 @@ void PatchTextReader::skipHexBytes(long count) {
     while (count > 0 && readToken(nullptr, 0) > 0) count -= 16;
 }
 
-namespace {
-
-int hexValue(unsigned char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return c;  // anything else enters with its character code
-}
-
-}  // namespace
-
-long PatchTextReader::readHexBlock(unsigned char* data, long count) {
-    char token[kTokenSize];
-    while (count > 0) {
-        int n = readToken(token, sizeof(token));
-        if (n == 0) break;
-        if (n > int(sizeof(token)) - 1) n = int(sizeof(token)) - 1;
-        for (int i = 0; i + 1 < n && i < 32 && count > 0; i += 2) {
-            *data++ = static_cast<unsigned char>((hexValue(token[i]) * 16) | hexValue(token[i + 1]));
-            --count;
-        }
-    }
-    return count;
-}

@@ -25,13 +25,12 @@ public:
 
     // The next white-space delimited token, read past.
     void skipToken();
-    // Reads a hex block of count bytes into data (16 bytes per token, two
-    // lower-case hex digits each); returns the number of bytes still missing.
-    long readHexBlock(unsigned char* data, long count);
     // Reads past the lines of a hex block of count bytes.
     void skipHexBytes(long count);
 
 private:
+    static constexpr char kNoQuote = '\x01';
+
     void skipSpace();
     bool expect(char c);
     bool readInteger(long& value);

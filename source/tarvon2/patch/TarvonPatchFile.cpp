@@ -8,19 +8,14 @@
 
 #include "tarvon2/patch/PatchTextReader.h"
 #include "tarvon2/patch/TarvonPatch.h"
+#include "mycommon/files/AtomicFileWriter.h"
+#include "mycommon/text/HexBlock.h"
 
 namespace {
 
 constexpr const char* kFileVersion = "1.04";
 constexpr int kLegacyMgAmountSocket = 17;  // "MG Amount CV"
 constexpr int kMgAmountParameter = 31;
-
-void writeHexBlock(FILE* f, const unsigned char* data, long count) {
-    for (long i = 0; i < count; ++i) {
-        std::fprintf(f, "%.2x", data[i]);
-        if (i % 16 == 15 || i == count - 1) std::fputc('\n', f);
-    }
-}
 
 struct FileCloser {
     FILE* f;
@@ -33,7 +28,9 @@ struct FileCloser {
 
 bool TarvonPatch::Save(const TarvonPatchTables& tables, const char* path) const {
     if (!path) return false;
-    FILE* f = std::fopen(path, "w");
+    // Written through a temporary: a failed save leaves the old file whole.
+    AtomicFileWriter out(path);
+    FILE* f = out.file();
     if (!f) return false;
     char name[TarvonPatchTables::kNameSize];
 
@@ -68,15 +65,13 @@ bool TarvonPatch::Save(const TarvonPatchTables& tables, const char* path) const 
     unsigned char patternBytes[kPatternBytes];
     for (int i = 0; i < kNumPatterns; ++i) patterns[i].getBytes(patternBytes + i * TarvonPattern::kByteSize);
     std::fprintf(f, "[%d Patterns]\n", kNumPatterns);
-    writeHexBlock(f, patternBytes, kPatternBytes);
+    formatted_hex_output(f, patternBytes, kPatternBytes);
 
     std::fprintf(f, "[%d PatchInfo]\n", int(sizeof(TarvonPatchInfo)));
-    writeHexBlock(f, reinterpret_cast<const unsigned char*>(&info), sizeof(TarvonPatchInfo));
+    formatted_hex_output(f, reinterpret_cast<const unsigned char*>(&info), sizeof(TarvonPatchInfo));
 
     // A full disk or a failed write is a failed save, not a success.
-    bool ok = std::ferror(f) == 0;
-    if (std::fclose(f) != 0) ok = false;
-    return ok;
+    return out.commit();
 }
 
 bool TarvonPatch::Load(const TarvonPatchTables& tables, const char* path) {
@@ -142,7 +137,7 @@ bool TarvonPatch::Load(const TarvonPatchTables& tables, const char* path) {
             for (int i = 0; i < kNumPatterns; ++i) patterns[i].getBytes(bytes + i * TarvonPattern::kByteSize);
             long wanted = count > 0 ? count * long(TarvonPattern::kByteSize) : 0;
             if (count > kNumPatterns) wanted = kPatternBytes;
-            in.readHexBlock(bytes, wanted);
+            formatted_hex_input(f, bytes, wanted);
             // Patterns beyond the memory's 128 are read past.
             if (count > kNumPatterns) in.skipHexBytes((count - kNumPatterns) * long(TarvonPattern::kByteSize));
             for (int i = 0; i < kNumPatterns; ++i) {
@@ -155,7 +150,7 @@ bool TarvonPatch::Load(const TarvonPatchTables& tables, const char* path) {
             info.clear();
             if (count > 0 && count <= long(sizeof(TarvonPatchInfo))) {
                 TarvonPatchInfo read = info;
-                in.readHexBlock(reinterpret_cast<unsigned char*>(&read), count);
+                formatted_hex_input(f, reinterpret_cast<unsigned char*>(&read), count);
                 read.terminate();
                 info = read;
             }

@@ -115,7 +115,7 @@ TEST(TarvonPatchFile, StatesMatchByNameInAnyOrderAndCase) {
     testsupport::TempDir dir;
     std::string text = "Version: 1.04\n[13 States]\n";
     for (int i = 11; i >= 0; --i) {
-        std::string name = PatchTestTables::kStateNames[i];
+        std::string name = tarvon::kStateNames[i];
         for (char& c : name) c = char(std::tolower(c));
         text += name + " = " + std::to_string(i + 1) + "\n";
     }

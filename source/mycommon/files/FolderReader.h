@@ -1,0 +1,46 @@
+#pragma once
+// Reads one folder's entries in the order the system returns them, and keeps
+// the chain of folders a recursive walk is inside, so that a symbolic link
+// back to one of them (a loop) is not entered again.
+#include <dirent.h>
+#include <sys/types.h>
+
+class FolderReader {
+public:
+    enum Kind { Other = 0, File = 1, Folder = 2 };
+
+    explicit FolderReader(const char* folder);
+    ~FolderReader();
+    FolderReader(const FolderReader&) = delete;
+    FolderReader& operator=(const FolderReader&) = delete;
+
+    bool isOpen() const { return dir != nullptr; }
+    // The next entry other than "." and ".."; null at the end. Kind follows
+    // symbolic links (a link to a folder is a folder).
+    const char* next(Kind& kind);
+    // Device and inode of the folder itself, to recognise it again.
+    bool identity(dev_t& device, ino_t& inode) const;
+
+private:
+    DIR* dir;
+    char folderPath[1024];
+    bool pathFits;
+};
+
+// The folders a walk is inside, from the root down; bounded by the depth limit.
+class FolderChain {
+public:
+    static constexpr int kMaxDepth = 64;
+
+    // False when the folder is already on the chain (a loop) or the chain is
+    // full; otherwise pushes it.
+    bool enter(const FolderReader& folder);
+    void leave() {
+        if (depth > 0) --depth;
+    }
+
+private:
+    dev_t devices[kMaxDepth];
+    ino_t inodes[kMaxDepth];
+    int depth = 0;
+};

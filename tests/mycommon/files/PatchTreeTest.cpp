@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "mycommon/files/patchEntry.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void touch(const fs::path& p) { std::ofstream(p) << "x"; }
+
+std::string slashed(const fs::path& p) { return p.string() + "/"; }
+
+}  // namespace
+
+TEST(PatchTree, BanksFollowTheFolderOrder) {
+    testsupport::TempDir dir;
+    touch(dir.path() / "p.tarv");
+    fs::create_directory(dir.path() / "A");
+    fs::create_directory(dir.path() / "B");
+    touch(dir.path() / "A" / "q.tarv");
+    touch(dir.path() / "B" / "r.tarv");
+    touch(dir.path() / "B" / "s.TARV");  // byte comparison: not a patch here
+    touch(dir.path() / "B" / "notes.txt");
+    listPatches(slashed(dir.path()).c_str());
+    EXPECT_EQ(3, patchListCount());
+
+    // The folder listed first is bank 0, the second bank 1; which one that is
+    // depends on the system's listing order.
+    patchEntry bank1;
+    ASSERT_TRUE(selectPatch(0, 1, 0, &bank1));
+    std::string name1 = bank1.getName();
+    ASSERT_TRUE(name1 == "q.tarv" || name1 == "r.tarv");
+    const bool aFirst = name1 == "r.tarv";
+    EXPECT_EQ(slashed(dir.path() / (aFirst ? "B" : "A")), bank1.getPath());
+    patchEntry bank0;
+    ASSERT_TRUE(selectPatch(0, 0, 0, &bank0));
+    std::string name0 = bank0.getName();
+    EXPECT_TRUE(name0 == "p.tarv" || name0 == (aFirst ? "q.tarv" : "r.tarv")) << name0;
+    EXPECT_FALSE(selectPatch(1, 1, 0, nullptr));
+    EXPECT_FALSE(selectPatch(0, 0, 1, nullptr));
+}
+
+TEST(PatchTree, DepthLimitAndLinkLoops) {
+    testsupport::TempDir dir;
+    fs::path p = dir.path();
+    for (int level = 1; level <= 11; ++level) {
+        p /= "L" + std::to_string(level);
+        fs::create_directory(p);
+        touch(p / ("f" + std::to_string(level) + ".tarv"));
+    }
+    fs::create_directory_symlink(dir.path(), dir.path() / "L1" / "loop");
+    listPatches(slashed(dir.path()).c_str());
+    // Folders down to depth 10 are walked; the eleventh is not; the loop adds nothing.
+    EXPECT_EQ(10, patchListCount());
+}
+
+TEST(PatchTree, EntriesCopyTheirTexts) {
+    patchEntry a(3, 2, 0, "x.tarv", "/patches/");
+    patchEntry b(a);
+    patchEntry c;
+    c = a;
+    EXPECT_STREQ("x.tarv", b.getName());
+    EXPECT_STREQ("/patches/", c.getPath());
+    EXPECT_EQ(3, c.getIndex());
+    EXPECT_EQ(2, c.getBank());
+    std::string longName(600, 'n');
+    patchEntry d(0, 0, 0, longName.c_str(), "/");
+    EXPECT_EQ(size_t(patchEntry::kTextSize - 1), std::string(d.getName()).size());
+}
+
+TEST(PatchTree, MissingFolderEmptiesTheList) {
+    testsupport::TempDir dir;
+    touch(dir.path() / "p.tarv");
+    listPatches(slashed(dir.path()).c_str());
+    EXPECT_EQ(1, patchListCount());
+    listPatches(slashed(dir.path() / "absent").c_str());
+    EXPECT_EQ(0, patchListCount());
+    listPatches(nullptr);
+    EXPECT_EQ(0, patchListCount());
+}
