@@ -17,7 +17,6 @@ Tarvon::Tarvon(audioMasterCallback audioMaster, const TarvonIdentity& identity)
       patchTables(parameters, sockets, states) {
     std::memset(plugDir, 0, sizeof plugDir);
     std::memset(patchDir, 0, sizeof patchDir);
-    std::memset(ccMap, 0xff, sizeof ccMap);  // every controller unmapped (-1)
     std::memset(startupPatch, 0, sizeof startupPatch);
 
     createSynthesis();

@@ -22,7 +22,10 @@
 #include <atomic>
 #include <cstdint>
 
+#include "mycommon/tuning/SCL.h"
 #include "platform/vst/AudioEffectX.h"
+#include "tarvon2/config/ControllerMap.h"
+#include "tarvon2/config/TarvonSettings.h"
 #include "tarvon2/engine/EngineTables.h"
 #include "tarvon2/engine/EventSplitter.h"
 #include "tarvon2/engine/RenderBuffers.h"
@@ -156,11 +159,27 @@ public:
     void setMidiOutputChannel(int channel) { midiOutputChannel.store(channel, std::memory_order_relaxed); }
 
     // ---- controller map, configuration, tuning (TarvonConfig.cpp) --------------
-    int ReadConfig(const char* name = nullptr);
+    // Config.ini (or another name) in the data folder. Reading applies what
+    // the file holds and is true also without a file; writing replaces the
+    // file only when all of it was written.
+    bool ReadConfig(const char* name = nullptr);
     bool WriteConfig(const char* name = nullptr);
-    void ReadMidiCC(const char* path);
-    void WriteMidiCC(const char* path);
+    // Every setting of Config.ini back to its default.
+    void setDefaultConfig();
+    // The settings as Config.ini holds them.
+    TarvonSettings getSettings();
+    // Controller map files; both true as the map's callers expect, whatever
+    // happened (a failed read keeps the map, a failed write the old file).
+    bool ReadMidiCC(const char* path);
+    bool WriteMidiCC(const char* path);
+    // Tuning files: true when the file replaced the tuning table; any
+    // failure keeps the table as it was.
     bool ReadTuning(const char* path);
+    bool ReadScala(const char* path);
+    const float* getTuningTable() const { return tuningTable; }
+    float getBassBoost() const { return bassBoost.load(std::memory_order_relaxed); }
+    void setBassBoost(float value) { bassBoost.store(value, std::memory_order_relaxed); }
+    int getClearNotes() const { return clearNotes.load(std::memory_order_relaxed); }
     int LookupCC(int parameter);
     void ReplaceCC(int controller, int parameter);
     void getMidiCCText(char* text, int controller);
@@ -332,12 +351,12 @@ protected:
 
     // MIDI learn and the controller map (signed: -1 maps to nothing).
     std::atomic<int> touchedParameter{-1};
-    int16_t ccMap[kNumKeys];
+    ControllerMap ccMap;
 
     // Tuning and the start-up patch.
     char tuningFilename[kNameSize];
     float tuningTable[kNumKeys];
-    SCL* scala = nullptr;
+    SCL scala;
     char startupPatch[kNameSize];
 
     // Settings (Config.ini) and runtime values.
@@ -359,7 +378,14 @@ protected:
     std::atomic<int> megTrigger{0};
     std::atomic<int> midiActivity{0};
     std::atomic<int> sequencerPosition{0};
-    // Room for the configuration's further settings (TarvonConfig.cpp).
+    std::atomic<float> bassBoost{0.0f};
+    std::atomic<int> clearNotes{1};
+    // Config.ini values that only the file itself uses (AccentVelocity,
+    // ParameterSmoothing, ActiveClocks and the knob calibrations).
+    TarvonSettings fileOnlySettings;
+    void applySettings(const TarvonSettings& settings, bool onlyWhatWasRead);
+    // dst := data folder + name (size bytes); false when it does not fit.
+    bool dataFolderPath(char* dst, size_t size, const char* name) const;
 
     // Shared effects and render state (TarvonRender.cpp).
     DelayLine* delayLeft = nullptr;

@@ -1,24 +1,113 @@
 // Config.ini, the controller map and tuning files.
+#include <cstdio>
+#include <cstring>
+
+#include "mycommon/text/TextHelpers.h"
+#include "mycommon/tuning/TuningFile.h"
+#include "tarvon2/config/ConfigFile.h"
+#include "tarvon2/dsp/tables/LookupTables.h"
 #include "tarvon2/engine/Tarvon.h"
 
-// Reading Config.ini: filled in with the configuration reader; nothing read yet.
-int Tarvon::ReadConfig(const char* name) { return 0; }
+bool Tarvon::dataFolderPath(char* dst, size_t size, const char* name) const {
+    const int written = std::snprintf(dst, size, "%s%s", plugDir, name);
+    return written >= 0 && static_cast<size_t>(written) < size;
+}
 
-// Writing Config.ini: filled in with the configuration writer; nothing written yet.
-bool Tarvon::WriteConfig(const char* name) { return false; }
+// ---- Config.ini -------------------------------------------------------------
 
-// The controller map files: filled in with the controller map.
-void Tarvon::ReadMidiCC(const char* path) {}
-void Tarvon::WriteMidiCC(const char* path) {}
+TarvonSettings Tarvon::getSettings() {
+    TarvonSettings s = fileOnlySettings;
+    s.maxPolyphony = getMaxPolyphony();
+    s.bendRange = getPitchBendRange();
+    s.retrigger = getRetrigger();
+    s.autoRun = getAutoRun();
+    s.filterMode = getFilterMode();
+    s.syncMode = getSyncMode();
+    s.midiMode = getMidiMode();
+    s.tuningMode = getTuningExact();
+    s.bassBoost = getBassBoost();
+    s.oscModel = getOscillatorAliasingFree();
+    s.clearNotes = getClearNotes();
+    s.clockSync = getClockSync();
+    s.guiKnobMode = getGuiKnobMode();
+    s.midiOutput = getMidiOutput();
+    s.midiOutputChannel = getMidiOutputChannel();
+    copy_text(s.tuning, tuningFilename);
+    copy_text(s.startupPatch, startupPatch);
+    s.noteMode = getNoteMode();
+    s.readKeys = 0;
+    return s;
+}
 
-// Tuning files: filled in with the tuning reader; nothing read yet.
-bool Tarvon::ReadTuning(const char* path) { return false; }
+void Tarvon::applySettings(const TarvonSettings& s, bool onlyWhatWasRead) {
+    auto wanted = [&](ConfigKey key) { return !onlyWhatWasRead || s.wasRead(key); };
+    if (wanted(ConfigKey::MaxPolyphony)) setMaxPolyphony(s.maxPolyphony);
+    if (wanted(ConfigKey::BendRange)) setPitchBendRange(s.bendRange);
+    if (wanted(ConfigKey::Retrigger)) setRetrigger(s.retrigger);
+    if (wanted(ConfigKey::AutoRun)) setAutoRun(s.autoRun);
+    if (wanted(ConfigKey::FilterMode)) setFilterMode(s.filterMode);
+    if (wanted(ConfigKey::SyncMode)) setSyncMode(s.syncMode);
+    if (wanted(ConfigKey::MidiMode)) setMidiMode(s.midiMode);
+    if (wanted(ConfigKey::TuningMode)) setTuningExact(s.tuningMode);
+    if (wanted(ConfigKey::BassBoost)) setBassBoost(s.bassBoost);
+    if (wanted(ConfigKey::OscModel)) setOscillatorAliasingFree(s.oscModel);
+    if (wanted(ConfigKey::ClearNotes)) clearNotes.store(s.clearNotes, std::memory_order_relaxed);
+    if (wanted(ConfigKey::AccentVelocity)) fileOnlySettings.accentVelocity = s.accentVelocity;
+    if (wanted(ConfigKey::ParameterSmoothing)) fileOnlySettings.parameterSmoothing = s.parameterSmoothing;
+    if (wanted(ConfigKey::ClockSync)) setClockSync(s.clockSync);
+    if (wanted(ConfigKey::ActiveClocks)) fileOnlySettings.activeClocks = s.activeClocks;
+    if (wanted(ConfigKey::GuiKnobMode)) setGuiKnobMode(s.guiKnobMode);
+    // Stored directly: reading the file sends no all-notes-off.
+    if (wanted(ConfigKey::MidiOutput)) midiOutput.store(s.midiOutput, std::memory_order_relaxed);
+    if (wanted(ConfigKey::MidiOutputChannel)) setMidiOutputChannel(s.midiOutputChannel);
+    if (wanted(ConfigKey::Tuning)) setTuningFilename(s.tuning);
+    if (wanted(ConfigKey::StartupPatch)) setStartupPatch(s.startupPatch);
+    if (wanted(ConfigKey::EnvmodKnob)) fileOnlySettings.envmodKnob = s.envmodKnob;
+    if (wanted(ConfigKey::FilterTuning)) fileOnlySettings.filterTuning = s.filterTuning;
+    if (wanted(ConfigKey::ResonanceKnob)) fileOnlySettings.resonanceKnob = s.resonanceKnob;
+}
 
-// The controller bound to a parameter: none until the controller map is joined.
-int Tarvon::LookupCC(int parameter) { return -1; }
-void Tarvon::ReplaceCC(int controller, int parameter) {}
-// Controller names: filled in with the controller map.
-void Tarvon::getMidiCCText(char* text, int controller) { text[0] = 0; }
+void Tarvon::setDefaultConfig() {
+    const TarvonSettings defaults;
+    applySettings(defaults, false);
+    setNoteMode(defaults.noteMode);
+}
+
+bool Tarvon::ReadConfig(const char* name) {
+    char path[kPathSize + kNameSize];
+    if (!dataFolderPath(path, sizeof path, name ? name : "Config.ini")) return true;
+    TarvonSettings settings = getSettings();
+    if (read_config_file(path, settings)) applySettings(settings, true);
+    return true;
+}
+
+bool Tarvon::WriteConfig(const char* name) {
+    char path[kPathSize + kNameSize];
+    if (!dataFolderPath(path, sizeof path, name ? name : "Config.ini")) return false;
+    return write_config_file(path, getSettings());
+}
+
+// ---- controller map ---------------------------------------------------------------
+
+bool Tarvon::ReadMidiCC(const char* path) {
+    ccMap.Read(path, parameters);
+    return true;
+}
+
+bool Tarvon::WriteMidiCC(const char* path) {
+    ccMap.Write(path, parameters);
+    return true;
+}
+
+int Tarvon::LookupCC(int parameter) { return ccMap.LookupCC(parameter); }
+void Tarvon::ReplaceCC(int controller, int parameter) { ccMap.ReplaceCC(controller, parameter); }
+void Tarvon::getMidiCCText(char* text, int controller) { ControllerMap::getMidiCCText(text, controller); }
+
+// ---- tuning -------------------------------------------------------------------------
+
+bool Tarvon::ReadTuning(const char* path) { return read_tuning_file(path, scala, noteFreqTab[0], tuningTable); }
+
+bool Tarvon::ReadScala(const char* path) { return read_scala_tuning(scala, path, noteFreqTab[0], tuningTable); }
 
 int Tarvon::getRetrigger() { return getState(tarvon::kStateRetrigger); }
 int Tarvon::getPitchBendRange() { return getState(tarvon::kStateBendRange); }
