@@ -1,15 +1,6 @@
 #include "tarvon2/engine/RenderBuffers.h"
 
-namespace {
-// Socket kinds of the patch bay, by index: 1 input, 2 output.
-constexpr unsigned char kSocketKind[RenderBuffers::kSocketCount] = {
-    1, 1, 1, 1, 2, 1, 1, 1, 1, 1,   // 0..9
-    1, 2, 2, 2, 2, 2, 1, 1, 2, 2,   // 10..19
-    2, 1, 2, 2, 2, 1, 2, 1, 2, 1,   // 20..29
-    2, 2, 2, 2, 1, 1, 1, 1, 1, 2,   // 30..39
-    2, 2,                           // 40..41
-};
-}  // namespace
+#include "tarvon2/registry/TarvonRegistry.h"
 
 bool RenderBuffers::allocate(BufferManager<float>& m, long n) {
     struct Row { float** target; long channels; };
@@ -41,11 +32,11 @@ bool RenderBuffers::allocate(BufferManager<float>& m, long n) {
 }
 
 bool RenderBuffers::isInputSocket(int s) {
-    return s >= 0 && s < kSocketCount && (kSocketKind[s] & 1) != 0;
+    return s >= 0 && s < kSocketCount && (tarvon::kSocketDefinitions[s].kind & 1) != 0;
 }
 
 bool RenderBuffers::isOutputSocket(int s) {
-    return s >= 0 && s < kSocketCount && (kSocketKind[s] & 2) != 0;
+    return s >= 0 && s < kSocketCount && (tarvon::kSocketDefinitions[s].kind & 2) != 0;
 }
 
 float** RenderBuffers::socketTarget(int s) {

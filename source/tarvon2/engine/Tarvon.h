@@ -26,9 +26,12 @@
 #include "platform/vst/AudioEffectX.h"
 #include "tarvon2/config/ControllerMap.h"
 #include "tarvon2/config/TarvonSettings.h"
+#include "tarvon2/dsp/base/TIntegrator.h"
+#include "tarvon2/engine/BlockConstants.h"
 #include "tarvon2/engine/EngineTables.h"
 #include "tarvon2/engine/EventSplitter.h"
 #include "tarvon2/engine/RenderBuffers.h"
+#include "tarvon2/engine/RenderGate.h"
 #include "tarvon2/engine/TarvonIdentity.h"
 #include "tarvon2/midi/MidiInputState.h"
 #include "tarvon2/patch/TarvonRouting.h"
@@ -142,10 +145,15 @@ public:
     void ResetSocketInputs(float* buffer);
 
     // ---- rendering (TarvonRender.cpp) ---------------------------------------
-    // Renders n samples from offset of the host buffers through the modules.
-    void block_process(float** inputs, float** outputs, int offset, int n);
+    // Renders n samples (at most the render buffers' length) through the
+    // modules into outputs[0..1]; replacing false adds to what is there.
+    int block_process(float** inputs, float** outputs, int n, bool replacing);
     // Splits the host block at the queued events' offsets.
-    void event_and_audio_process(float** inputs, float** outputs, int sampleFrames);
+    void event_and_audio_process(float** inputs, float** outputs, int n, bool replacing);
+    // For whoever replaces what a block reads (the current patch): returns
+    // once no block that may have read the old object is running. Not to be
+    // called from inside a render call.
+    void waitForBlockInFlight() { renderGate.waitForBlockInFlight(); }
 
     // ---- MIDI (../midi/TarvonMidi.cpp) --------------------------------------
     void HandleMidi(int status, int data1, int data2);
@@ -394,7 +402,14 @@ protected:
     FlangerUnit* flanger = nullptr;
     ParameterSmoother* smoothers[3] = {};
     EnvelopeFollower* envelopeFollower = nullptr;
-    // Room for the render loop's smoothers and state.
+    // The render loop's own state.
+    RenderGate renderGate;
+    TIntegrator<double> sequencerGlide;
+    TIntegrator<double> wheelSmoother;
+    TIntegrator<double> pressureSmoother;
+    TIntegrator<double> accentSweep;
+    TIntegrator<float> outputGain;
+    render::BlockConstants blockConstants;
 
     // Voices and sequencers (only sequencer 0 is driven).
     Voice* voices[kNumVoices] = {};
@@ -406,4 +421,22 @@ protected:
 
     // The editor's engine-facing side, when the editor has one.
     TarvonEditorHooks* editorHooks = nullptr;
+
+private:
+    // Render loop helpers (TarvonRender.cpp).
+    struct BlockContext;
+    void renderCall(float** inputs, float** outputs, int n, bool replacing);
+    void applyEvent(const QueuedEvent& event);
+    static void silenceHostOutputs(float** outputs, int n);
+    void renderVoice(Voice& voice, int index, const BlockContext& context);
+    void guardOutput(float* left, float* right, int n);
+    int activeVoiceCount() const;
+
+    // MIDI helpers (../midi/TarvonMidi.cpp).
+    void midiNoteOn(int key, int velocity);
+    void midiNoteOff(int key, int velocity);
+    void midiControlChange(int controller, int value);
+    void midiAllNotesOff();
+    int pickPolyVoice(int key, int limit);
+    void sendAllNotesOff();
 };

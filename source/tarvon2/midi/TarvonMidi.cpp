@@ -1,18 +1,269 @@
-// MIDI input and output of the engine.
+// MIDI input and output: notes to voices or to pattern selection,
+// controllers to parameters (through the controller map or MIDI learn),
+// bend, wheel and pressure to the render loop, and the few messages the
+// instrument sends back to the host.
+
+#include <cstring>
+
+#include "tarvon2/dsp/modules/DelayLine.h"
+#include "tarvon2/dsp/modules/Envelope.h"
+#include "tarvon2/dsp/voice/Voice.h"
+#include "tarvon2/engine/BufferManager.h"
+#include "tarvon2/pattern/TarvonPattern.h"
+#include "tarvon2/sequencer/Sequencer.h"
 #include "tarvon2/engine/Tarvon.h"
 
-// Applying one MIDI message: filled in with the MIDI handling.
-void Tarvon::HandleMidi(int status, int data1, int data2) {}
+namespace {
+constexpr int kNoteOff = 0x80;
+constexpr int kNoteOn = 0x90;
+constexpr int kControlChange = 0xB0;
+constexpr int kChannelPressure = 0xD0;
+constexpr int kPitchBend = 0xE0;
+constexpr int kAllNotesOffCC = 123;
+}  // namespace
 
-// Playing and releasing keys on the voices: filled in with the MIDI handling.
-void Tarvon::NoteOn(int key, int velocity, int offset) {}
-void Tarvon::NoteOff(int key, int velocity) {}
+void Tarvon::HandleMidi(int status, int data1, int data2) {
+    setMidiActivity(1);
+    const int key = data1 & 0x7F;
+    const int value = data2 & 0x7F;
+    switch (status & 0xF0) {
+        case kNoteOn:
+            if (value > 0)
+                midiNoteOn(key, value);
+            else
+                midiNoteOff(key, 0);
+            break;
+        case kNoteOff:
+            midiNoteOff(key, value);
+            break;
+        case kControlChange:
+            midiControlChange(key, value);
+            break;
+        case kChannelPressure:
+            midiInput.setPressure(key);
+            break;
+        case kPitchBend:
+            midiInput.setBend(value * 128 + key);
+            break;
+        default:
+            break;
+    }
+}
 
-// Silencing everything: filled in with the MIDI handling.
-void Tarvon::Panic() {}
+void Tarvon::midiNoteOn(int key, int velocity) {
+    const int mode = getMidiMode();
+    if (mode == 0) {
+        midiInput.pressKey(key);
+        if (!getPatternLock()) setCurrentPattern(key);
+        sequencers[0]->Reset();
+        voices[0]->NoteOn(36, 100);
+        if (!SequencerRunning()) {
+            ResetSequencer();
+            StartSequencer();
+        } else {
+            const int length = getCurrentPatternPtr()->GetLength();
+            if (length > 0) setSequencerPosition(getSequencerPosition() % length);
+        }
+        return;
+    }
+    if (mode != 1) return;
+    const int noteMode = getNoteMode();
+    if (noteMode == 0) {
+        midiInput.pressKeyMono(key, velocity);
+        if (midiInput.countHeld() == 1) {
+            setGateActive(1);
+            voices[0]->NoteOn(key, velocity);
+            sequencers[0]->Reset();
+        } else {
+            voices[0]->SlideTo(key, velocity);
+        }
+        return;
+    }
+    if (noteMode != 1) return;
+    const int limit = activeVoiceCount();
+    bool anyGate = false;
+    for (int v = 0; v < limit; ++v) anyGate |= voices[v]->gate != 0;
+    if (!anyGate) sequencers[0]->Reset();
+    const int v = pickPolyVoice(key, limit);
+    if (v < 0) return;   // every voice is held: the note is dropped
+    setGateActive(1);
+    voices[v]->NoteOn(key, velocity);
+    voices[v]->sustained = 0;
+}
 
-// MIDI output to the host: filled in with the MIDI handling; nothing is sent yet.
-bool Tarvon::sendMidiMessage(int deltaFrames, char status, char data1, char data2) { return false; }
+int Tarvon::pickPolyVoice(int key, int limit) {
+    int found = -1;
+    float lowest = 1000000.0f;
+    for (int v = 0; v < limit; ++v) {
+        if (voices[v]->note == key) return v;
+        if (voices[v]->gate != 0) continue;
+        const float level = voices[v]->vcaEnvelope->GetValue();
+        if (level < lowest) {
+            lowest = level;
+            found = v;
+        }
+    }
+    return found;
+}
 
-// Switching MIDI output; the all-notes-off when it goes off comes with the MIDI handling.
-void Tarvon::setMidiOutput(int on) { midiOutput.store(on, std::memory_order_relaxed); }
+void Tarvon::midiNoteOff(int key, int velocity) {
+    const int mode = getMidiMode();
+    if (mode == 0) {
+        midiInput.releaseKey(key);
+        const int still = midiInput.highestHeld();
+        if (still < 0) {
+            voices[0]->NoteOff(0, 0);
+            StopSequencer();
+            if (getMidiOutput()) sendAllNotesOff();
+        } else if (!getPatternLock()) {
+            setCurrentPattern(still);
+        }
+        return;
+    }
+    if (mode != 1) return;
+    const int noteMode = getNoteMode();
+    if (noteMode == 0) {
+        midiInput.releaseKey(key);
+        const int newest = midiInput.newestHeld();
+        if (newest < 0) {
+            setGateActive(0);
+            voices[0]->NoteOff(key, 0);
+        } else {
+            voices[0]->SlideTo(newest, velocity);
+        }
+        for (int v = 1; v < kNumVoices; ++v) voices[v]->NoteOff(0, 0);
+        return;
+    }
+    if (noteMode != 1) return;
+    const int limit = activeVoiceCount();
+    for (int v = 0; v < limit; ++v) {
+        if (voices[v]->note != key) continue;
+        if (midiInput.getSustain()) {
+            voices[v]->sustained = 1;
+        } else {
+            setGateActive(0);
+            voices[v]->NoteOff(key, velocity);
+        }
+    }
+}
+
+void Tarvon::midiControlChange(int cc, int value) {
+    switch (cc) {
+        case 1:
+            midiInput.setWheelMsb(value);
+            break;
+        case 33:
+            midiInput.setWheelLsb(value);
+            break;
+        case 64: {
+            const int on = value > 63 ? 1 : 0;
+            midiInput.setSustain(on);
+            if (!on) {
+                const int limit = activeVoiceCount();
+                for (int v = 0; v < limit; ++v)
+                    if (voices[v]->gate != 0 && voices[v]->sustained != 0) voices[v]->NoteOff(0, 0);
+            }
+            break;
+        }
+        case 121:
+            midiInput.resetControllers();
+            break;
+        case kAllNotesOffCC:
+            midiAllNotesOff();
+            break;
+        default:
+            break;
+    }
+    if (cc > 119) return;
+    const float f = value == 64 ? 0.5f : static_cast<float>(value / 127.0);
+    const int touched = getTouchedParameter();
+    if (getMidiLearn() && touched >= 0) {
+        ReplaceCC(cc, touched);
+        setParameterAutomated(touched, f);
+    } else {
+        const int mapped = ccMap.getParameter(cc);
+        if (mapped >= 0) setParameterAutomated(mapped, f);
+    }
+}
+
+void Tarvon::midiAllNotesOff() {
+    const int mode = getMidiMode();
+    if (mode == 0) {
+        for (int k = 0; k < MidiInputState::kKeys; ++k) midiInput.releaseKey(k);
+        StopSequencer();
+        if (getMidiOutput()) sendAllNotesOff();
+    } else if (mode == 1 && getNoteMode() == 0) {
+        for (int k = 0; k < MidiInputState::kKeys; ++k) midiInput.releaseKey(k);
+    } else if (mode != 1) {
+        return;
+    }
+    for (int v = 0; v < kNumVoices; ++v) voices[v]->NoteOff(0, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Direct note operations for the editor
+
+void Tarvon::NoteOn(int key, int velocity, int) {
+    if (key < 0 || key > 127) return;
+    const int mode = getMidiMode();
+    Voice* target = nullptr;
+    if (mode == 1) {
+        const int limit = activeVoiceCount();
+        for (int v = 0; v < limit && target == nullptr; ++v)
+            if (voices[v]->gate == 0) target = voices[v];
+    } else if (mode == 0) {
+        if (getRunStop() == 0) target = voices[0];
+    }
+    if (target) target->NoteOn(key, velocity);
+}
+
+void Tarvon::NoteOff(int key, int) {
+    const int limit = activeVoiceCount();
+    const bool anyKey = key < 0 || key > 127;
+    for (int v = 0; v < limit; ++v)
+        if (anyKey || voices[v]->note == key) voices[v]->NoteOff(anyKey ? 0 : key, 0);
+}
+
+void Tarvon::Panic() {
+    if (getMidiMode() == 0) {
+        setState(tarvon::kStateRunStop, 0);
+        sequencers[0]->StopSequencer();
+    }
+    for (int v = 0; v < kNumVoices; ++v) {
+        voices[v]->NoteOff(0, 0);
+        voices[v]->vcfEnvelope->Reset();
+        voices[v]->vcaEnvelope->Reset();
+    }
+    delayLeft->clear();
+    delayRight->clear();
+    if (bufferManager) bufferManager->clear(getBlockSize());
+    midiInput.clearHeldKeys();
+}
+
+// ---------------------------------------------------------------------------
+// MIDI output
+
+bool Tarvon::sendMidiMessage(int offset, char status, char data1, char data2) {
+    VstMidiEvent event;
+    std::memset(&event, 0, sizeof(event));
+    event.type = kVstMidiType;
+    event.byteSize = sizeof(VstMidiEvent);
+    event.deltaFrames = offset;
+    event.midiData[0] = status;
+    event.midiData[1] = data1;
+    event.midiData[2] = data2;
+    VstEvents list;
+    std::memset(&list, 0, sizeof(list));
+    list.numEvents = 1;
+    list.events[0] = reinterpret_cast<VstEvent*>(&event);
+    return sendVstEventsToHost(&list);
+}
+
+void Tarvon::sendAllNotesOff() {
+    sendMidiMessage(0, static_cast<char>(0xB0 + (getMidiOutputChannel() & 15)), kAllNotesOffCC, 0);
+}
+
+void Tarvon::setMidiOutput(int on) {
+    midiOutput.store(on, std::memory_order_relaxed);
+    if (on == 0) sendAllNotesOff();
+}
