@@ -53,7 +53,6 @@ public:
     void setFilterMode(int mode) { this->mode = mode; }
     void setResonance(float r) { resonance = r; }
     void setPreGain(float gain) { inputGain = gain; }
-    int getFilterMode() const { return mode; }
 
     void blockProcess(long n) override;
     // The earlier six-mode form; nothing in the instrument calls it.

@@ -143,6 +143,7 @@ private:
         const RigSettings& s = settings;
         const double ln10 = dsp::kLn10;
         const float nyquist = static_cast<float>(rate / 2.0);
+        const double invRate = 1.0 / rate;
         const double resMap = s.resonance < 0.5f ? 0.0 : std::sqrt((s.resonance - 0.5) * 2.0);
         const double accentRise = ln10 / (rate * ((1.0 - resMap) * 0.00052 + resMap * 0.061));
         const double accentFall = ln10 / (rate * ((1.0 - s.accentDecay) * 0.00052 + s.accentDecay));
@@ -265,7 +266,7 @@ private:
         for (long i = 0; i < n; ++i) {
             float c = smoothCutoff[i] + (vcfEnv[i] - 0.3f) * smoothEnvMod[i] + sweep[i] * s.accent;
             if (s.keyTrack > 0.0f)
-                c += static_cast<float>((s.keyTrack * 4.0f) * (interp1(static_cast<float>(baseFreq[i] / rate), logtable, logtablescale) - 0.5));
+                c += static_cast<float>((s.keyTrack * 4.0f) * (interp1(static_cast<float>(baseFreq[i] * invRate), logtable, logtablescale) - 0.5));
             c = static_cast<float>(c * prescale);
             cutoffCv[i] = c < 0.0f ? 0.0f : (c > 0.966f ? 0.966f : c);
         }
