@@ -167,3 +167,37 @@ TEST(Drawing, FrameWritesPng) {
     EXPECT_EQ(b->getPixel(4, 4), 0xFFC86432u);
     b->forget();
 }
+
+TEST(Drawing, FontFallbackIsNamed) {
+    EXPECT_EQ(CFontDesc("DejaVu Sans").resolvedFamily(), "DejaVu Sans");
+    EXPECT_EQ(CFontDesc("No Such Family Anywhere").resolvedFamily(), CFontDesc::kFallbackFamily);
+    EXPECT_EQ(kNormalFont->resolvedFamily(), CFontDesc::kFallbackFamily);
+}
+
+TEST(Drawing, AntiAliasingAndDashes) {
+    auto coverage = [](CDrawMode mode, const CLineStyle& style) {
+        CDrawContext* ctx = CDrawContext::createOffscreen(40, 40);
+        ctx->setDrawMode(mode);
+        ctx->setLineStyle(style);
+        ctx->setFrameColor(kWhiteCColor);
+        ctx->drawLine(CPoint(0, 3), CPoint(39, 30));
+        cairo_surface_flush(ctx->getSurface());
+        const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(ctx->getSurface()));
+        int partial = 0, full = 0;
+        for (int i = 0; i < 40 * 40; ++i) {
+            const unsigned a = px[i] >> 24;
+            partial += (a > 0 && a < 255);
+            full += (a == 255);
+        }
+        ctx->forget();
+        return std::make_pair(partial, full);
+    };
+    const auto aliased = coverage(kAliasing, kLineSolid);
+    const auto smooth = coverage(kAntiAliasing, kLineSolid);
+    const auto dashed = coverage(kAliasing, kLineOnOffDash);
+    EXPECT_EQ(aliased.first, 0);
+    EXPECT_GT(aliased.second, 30);
+    EXPECT_GT(smooth.first, 20);
+    EXPECT_LT(dashed.second, aliased.second * 3 / 4);
+    EXPECT_GT(dashed.second, aliased.second / 4);
+}
