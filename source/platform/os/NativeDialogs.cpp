@@ -1,0 +1,107 @@
+#include "platform/os/NativeDialogs.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <pwd.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/os/DesktopDialogs.h"
+
+namespace {
+
+std::string text(const char* s) { return s ? s : ""; }
+
+bool runSinglePanel(FilePanelRequest& request, char* out, size_t max) {
+    std::vector<std::string> files;
+    if (showFilePanel(request, files) != DialogOutcome::kConfirmed || files.empty()) return false;
+    copyAnswer(out, max, files[0].c_str());
+    return true;
+}
+
+}  // namespace
+
+void copyAnswer(char* out, size_t max, const char* answer) {
+    if (!out || max == 0) return;
+    const size_t length = answer ? std::strlen(answer) : 0;
+    const size_t kept = length < max ? length : max - 1;
+    if (kept) std::memcpy(out, answer, kept);
+    out[kept] = 0;
+}
+
+void myAlertBox2(const char* body, const char* heading) { showMessageDialog(text(heading), text(body)); }
+
+int myOKCancelCocoaAlert(const char* message, const char*) {
+    return showQuestionDialog(text(message)) == DialogOutcome::kConfirmed ? 1 : 0;
+}
+
+bool mySaveSingleFile(const char* startFolder, const char* type, const char* title, char* out, size_t max) {
+    FilePanelRequest request;
+    request.mode = FilePanelRequest::kSave;
+    request.startFolder = text(startFolder);
+    request.title = text(title);
+    if (type && *type) request.types.push_back(type);
+    return runSinglePanel(request, out, max);
+}
+
+bool myOpenSingleFile(const char* startFolder, const char* const* types, const char* title, char* out, size_t max) {
+    FilePanelRequest request;
+    request.startFolder = text(startFolder);
+    request.title = text(title);
+    for (const char* const* t = types; t && *t; ++t)
+        if (**t) request.types.push_back(*t);
+    return runSinglePanel(request, out, max);
+}
+
+bool myOpenSingleFile(const char* startFolder, const char* type, const char* title, char* out, size_t max) {
+    const char* const types[] = {type, nullptr};
+    return myOpenSingleFile(startFolder, types, title, out, max);
+}
+
+bool myOpenMultipleFiles(const char* startFolder, const char* type, const char* title, myFilenameSet* set) {
+    if (!set) return false;
+    FilePanelRequest request;
+    request.mode = FilePanelRequest::kOpenMultiple;
+    request.startFolder = text(startFolder);
+    request.title = text(title);
+    if (type && *type) request.types.push_back(type);
+    std::vector<std::string> files;
+    if (showFilePanel(request, files) != DialogOutcome::kConfirmed) return false;
+    // The count never leads a reader past the stored entries.
+    const size_t stored = files.size() < kFilenameSetCapacity ? files.size() : kFilenameSetCapacity;
+    set->count = static_cast<int>(stored);
+    for (size_t i = 0; i < stored; ++i) copyAnswer(set->names[i], kFilenameSetPathSize, files[i].c_str());
+    return true;
+}
+
+void myOpenFile(const char* path) {
+    if (path && *path) openWithDesktop(path);
+}
+
+void myOpenURL2(const char* address) {
+    if (address && *address) openWithDesktop(address);
+}
+
+const char* makeBundlePathMac(char* buffer, size_t max) {
+    Dl_info info;
+    if (!buffer || max == 0 || !dladdr(reinterpret_cast<void*>(&makeBundlePathMac), &info) || !info.dli_fname)
+        return nullptr;
+    std::string path = info.dli_fname;
+    const size_t slash = path.rfind('/');
+    path = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/generator.dat";
+    if (path.size() >= max || access(path.c_str(), R_OK) != 0) return nullptr;
+    copyAnswer(buffer, max, path.c_str());
+    return buffer;
+}
+
+void getDocumentsDirectoryMac(char* out, size_t max) {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* pw = getpwuid(getuid());
+        home = pw ? pw->pw_dir : "";
+    }
+    copyAnswer(out, max, home);
+}

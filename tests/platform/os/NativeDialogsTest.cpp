@@ -1,0 +1,236 @@
+// The dialog functions as the desktop's programs see them: the argument
+// lists handed to the runner, the answers parsed back, cancel and failure
+// leaving the caller's buffers alone, over-long answers cut and terminated.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "ScriptedProcessRunner.h"
+#include "platform/os/DesktopDialogs.h"
+#include "platform/os/NativeDialogs.h"
+
+namespace {
+
+using testsupport::ScriptedProcessRunner;
+
+bool hasArgument(const std::vector<std::string>& argv, const std::string& arg) {
+    return std::find(argv.begin(), argv.end(), arg) != argv.end();
+}
+
+TEST(NativeDialogs, MessageBoxShowsHeadingAboveBodyAsPlainText) {
+    ScriptedProcessRunner runner;
+    runner.answer(0);
+    myAlertBox2("Body <b>&amp; text", "Heading");
+    ASSERT_EQ(runner.calls.size(), 1u);
+    const auto& argv = runner.calls[0];
+    EXPECT_EQ(argv[0], "zenity");
+    EXPECT_TRUE(hasArgument(argv, "--info"));
+    EXPECT_TRUE(hasArgument(argv, "--no-markup"));
+    EXPECT_TRUE(hasArgument(argv, "--title=Heading"));
+    EXPECT_TRUE(hasArgument(argv, "--text=Heading\n\nBody <b>&amp; text"));
+}
+
+TEST(NativeDialogs, OkCancelShowsOnlyTheMessageAndMapsTheAnswer) {
+    struct Case { int exitCode; int expected; };
+    for (const Case c : {Case{0, 1}, Case{1, 0}, Case{5, 0}, Case{255, 0}}) {
+        ScriptedProcessRunner runner;
+        runner.answer(c.exitCode);
+        EXPECT_EQ(myOKCancelCocoaAlert("Are you sure you want to clear the pattern?", "Heading not shown"),
+                  c.expected);
+        const auto& argv = runner.calls.at(0);
+        EXPECT_TRUE(hasArgument(argv, "--question"));
+        EXPECT_TRUE(hasArgument(argv, "--no-markup"));
+        EXPECT_TRUE(hasArgument(argv, "--ok-label=OK"));
+        EXPECT_TRUE(hasArgument(argv, "--cancel-label=Cancel"));
+        EXPECT_TRUE(hasArgument(argv, "--text=Are you sure you want to clear the pattern?"));
+        for (const std::string& a : argv) EXPECT_EQ(a.find("Heading not shown"), std::string::npos);
+    }
+}
+
+TEST(NativeDialogs, OpenPanelOffersTheListedTypesAndReturnsThePath) {
+    ScriptedProcessRunner runner;
+    runner.answer(0, "/home/u/patterns/acid line.pat\n");
+    char out[1024] = "unchanged";
+    const char* const types[] = {"pat", "rbs", nullptr};
+    ASSERT_TRUE(myOpenSingleFile("/home/u/patterns", types, "Import Pattern", out, sizeof out));
+    EXPECT_STREQ(out, "/home/u/patterns/acid line.pat");
+    const auto& argv = runner.calls.at(0);
+    EXPECT_TRUE(hasArgument(argv, "--file-selection"));
+    EXPECT_TRUE(hasArgument(argv, "--title=Import Pattern"));
+    EXPECT_TRUE(hasArgument(argv, "--filename=/home/u/patterns/"));
+    EXPECT_TRUE(hasArgument(argv, "--file-filter=pat, rbs | *.pat *.rbs"));
+    EXPECT_FALSE(hasArgument(argv, "--save"));
+    EXPECT_FALSE(hasArgument(argv, "--multiple"));
+}
+
+TEST(NativeDialogs, OneTypeFormOffersOnlyThatType) {
+    ScriptedProcessRunner runner;
+    runner.answer(0, "/s/x.skn\n");
+    char out[64];
+    ASSERT_TRUE(myOpenSingleFile("/s", "skn", "Select Skin", out, sizeof out));
+    EXPECT_TRUE(hasArgument(runner.calls.at(0), "--file-filter=skn | *.skn"));
+}
+
+TEST(NativeDialogs, SavePanelAddsTheExtensionWhenLeftOut) {
+    struct Case { const char* answer; const char* expected; };
+    const Case cases[] = {
+        {"/p/bass\n", "/p/bass.tarv"},
+        {"/p/bass.tarv\n", "/p/bass.tarv"},
+        {"/p/BASS.TARV\n", "/p/BASS.TARV"},
+        {"/p/bass.txt\n", "/p/bass.txt.tarv"},
+        {"/p.d/bass\n", "/p.d/bass.tarv"},
+    };
+    for (const Case& c : cases) {
+        ScriptedProcessRunner runner;
+        runner.answer(0, c.answer);
+        char out[256];
+        ASSERT_TRUE(mySaveSingleFile("/p", "tarv", "Save Patch", out, sizeof out));
+        EXPECT_STREQ(out, c.expected);
+        const auto& argv = runner.calls.at(0);
+        EXPECT_TRUE(hasArgument(argv, "--save"));
+        EXPECT_TRUE(hasArgument(argv, "--confirm-overwrite"));
+    }
+}
+
+TEST(NativeDialogs, CancelAndFailureLeaveTheBufferUntouched) {
+    struct Case { ProcessResult::Status status; int exitCode; };
+    const Case cases[] = {{ProcessResult::kExited, 1}, {ProcessResult::kExited, 255}, {ProcessResult::kNotFound, -1},
+                          {ProcessResult::kTimedOut, -1}, {ProcessResult::kExited, 0} /* empty answer */};
+    for (const Case& c : cases) {
+        ScriptedProcessRunner runner;
+        if (c.status == ProcessResult::kExited)
+            runner.answer(c.exitCode, "");
+        else
+            runner.answerStatus(c.status);
+        char out[32];
+        std::memset(out, 'q', sizeof out);
+        char before[32];
+        std::memcpy(before, out, sizeof out);
+        EXPECT_FALSE(myOpenSingleFile("/", "pat", "t", out, sizeof out));
+        EXPECT_FALSE(mySaveSingleFile("/", "pat", "t", out, sizeof out));
+        EXPECT_EQ(std::memcmp(out, before, sizeof out), 0);
+        myFilenameSet set;
+        set.count = 77;
+        EXPECT_FALSE(myOpenMultipleFiles("/", "pat", "t", &set));
+        EXPECT_EQ(set.count, 77);
+    }
+}
+
+TEST(NativeDialogs, OverlongAnswerIsCutAndTerminated) {
+    for (size_t max : {size_t(1), size_t(2), size_t(8), size_t(16)}) {
+        ScriptedProcessRunner runner;
+        runner.answer(0, "/a/very/long/path/name.pat\n");
+        char out[32];
+        std::memset(out, 'q', sizeof out);
+        ASSERT_TRUE(myOpenSingleFile("/", "pat", "t", out, max));
+        EXPECT_EQ(std::strlen(out), max - 1);
+        EXPECT_EQ(std::string(out), std::string("/a/very/long/path/name.pat").substr(0, max - 1));
+        EXPECT_EQ(out[max], 'q');   // nothing written past max
+    }
+}
+
+TEST(NativeDialogs, MultiplePanelKeepsSelectionOrderAndAtMost128Paths) {
+    for (int chosen : {1, 3, 128, 130}) {
+        std::string answer;
+        for (int i = 0; i < chosen; ++i) answer += "/f/file" + std::to_string(i) + ".pat\n";
+        ScriptedProcessRunner runner;
+        runner.answer(0, answer);
+        auto set = std::make_unique<myFilenameSet>();
+        ASSERT_TRUE(myOpenMultipleFiles("/f", "pat", "Open", set.get()));
+        EXPECT_EQ(set->count, std::min(chosen, kFilenameSetCapacity));
+        for (int i = 0; i < set->count; ++i) EXPECT_EQ(std::string(set->names[i]), "/f/file" + std::to_string(i) + ".pat");
+        EXPECT_TRUE(hasArgument(runner.calls.at(0), "--multiple"));
+        EXPECT_TRUE(hasArgument(runner.calls.at(0), "--separator=\n"));
+    }
+}
+
+TEST(NativeDialogs, OverlongEntryOfTheMultipleSetIsCut) {
+    ScriptedProcessRunner runner;
+    runner.answer(0, "/" + std::string(400, 'x') + "\n/short.pat\n");
+    auto set = std::make_unique<myFilenameSet>();
+    ASSERT_TRUE(myOpenMultipleFiles("/", "pat", "Open", set.get()));
+    ASSERT_EQ(set->count, 2);
+    EXPECT_EQ(std::strlen(set->names[0]), size_t(kFilenameSetPathSize - 1));
+    EXPECT_STREQ(set->names[1], "/short.pat");
+}
+
+TEST(NativeDialogs, FilesAndAddressesGoToTheOpenerWithoutWaiting) {
+    struct Case { const char* given; const char* passed; };
+    const Case cases[] = {{"/data/Gui.ini", "/data/Gui.ini"},
+                          {"https://example.org/a b?x=1;y", "https://example.org/a b?x=1;y"},
+                          {"--help", "./--help"}};
+    for (const Case& c : cases) {
+        ScriptedProcessRunner runner;
+        runner.answer(0);
+        myOpenFile(c.given);
+        ASSERT_EQ(runner.calls.size(), 1u);
+        EXPECT_EQ(runner.calls[0], (std::vector<std::string>{"xdg-open", c.passed}));
+        EXPECT_TRUE(runner.lastOptions.detach);
+    }
+    ScriptedProcessRunner runner;
+    runner.answer(0);
+    myOpenURL2("https://example.org/checkUpdate.php?version=2.0.0.0");
+    EXPECT_EQ(runner.calls.at(0), (std::vector<std::string>{"xdg-open", "https://example.org/checkUpdate.php?version=2.0.0.0"}));
+}
+
+TEST(NativeDialogs, MissingDialogProgramIsAFailureWithOneLineOnStderr) {
+    ScriptedProcessRunner runner;
+    runner.answerStatus(ProcessResult::kNotFound);
+    std::vector<std::string> files;
+    testing::internal::CaptureStderr();
+    FilePanelRequest request;
+    EXPECT_EQ(showFilePanel(request, files), DialogOutcome::kFailed);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("zenity"), std::string::npos);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+    EXPECT_TRUE(files.empty());
+}
+
+TEST(NativeDialogs, NoDisplayFailsWithoutStartingAnything) {
+    ScriptedProcessRunner runner;
+    unsetenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string savedWayland = wayland ? wayland : "";
+    unsetenv("WAYLAND_DISPLAY");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(showQuestionDialog("q"), DialogOutcome::kFailed);
+    EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
+    EXPECT_TRUE(runner.calls.empty());
+    if (wayland) setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
+}
+
+TEST(NativeDialogs, RealMissingProgramDoesNotHang) {
+    // The system runner, a program that is not there: false at once.
+    setProcessRunner(nullptr);
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    const char* display = std::getenv("DISPLAY");
+    const std::string savedDisplay = display ? display : "";
+    setenv("PATH", "/nonexistent-tarvon", 1);
+    setenv("DISPLAY", ":tarvon-test", 1);
+    testing::internal::CaptureStderr();
+    char out[16] = "same";
+    EXPECT_FALSE(myOpenSingleFile("/", "pat", "t", out, sizeof out));
+    EXPECT_EQ(myOKCancelCocoaAlert("m", ""), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_STREQ(out, "same");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2);
+    setenv("PATH", savedPath.c_str(), 1);
+    if (display) setenv("DISPLAY", savedDisplay.c_str(), 1); else unsetenv("DISPLAY");
+}
+
+TEST(NativeDialogs, HomeFolderAndBundleResource) {
+    char home[512];
+    getDocumentsDirectoryMac(home, sizeof home);
+    EXPECT_GT(std::strlen(home), 0u);
+    char small[2];
+    getDocumentsDirectoryMac(small, sizeof small);
+    EXPECT_EQ(std::strlen(small), 1u);
+    char bundle[1024];
+    // The test executable has no generator.dat beside it.
+    EXPECT_EQ(makeBundlePathMac(bundle, sizeof bundle), nullptr);
+}
+
+}  // namespace

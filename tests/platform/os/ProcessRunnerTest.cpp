@@ -1,0 +1,77 @@
+// The system runner against real programs: arguments reach the program
+// literally, output is captured, missing programs and hung programs end
+// with a clear status instead of a hang.
+#include <chrono>
+#include <gtest/gtest.h>
+
+#include "platform/os/ProcessRunner.h"
+
+namespace {
+
+ProcessResult runProgram(const std::vector<std::string>& argv, ProcessOptions options = {}) {
+    SystemProcessRunner runner;
+    return runner.run(argv, options);
+}
+
+TEST(ProcessRunner, ArgumentsReachTheProgramLiterally) {
+    // Shell syntax in an argument is only text: no shell ever sees it.
+    const std::vector<std::string> texts = {"plain", "two words", "$(id); echo x > /dev/null", "'quoted' \"too\"",
+                                            "--text=<b>not markup</b>", ""};
+    for (const std::string& text : texts) {
+        const ProcessResult r = runProgram({"printf", "%s", text});
+        EXPECT_EQ(r.status, ProcessResult::kExited) << text;
+        EXPECT_EQ(r.exitCode, 0) << text;
+        EXPECT_EQ(r.output, text);
+    }
+}
+
+TEST(ProcessRunner, ExitCodesAreReported) {
+    EXPECT_EQ(runProgram({"true"}).exitCode, 0);
+    const ProcessResult r = runProgram({"false"});
+    EXPECT_EQ(r.status, ProcessResult::kExited);
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+TEST(ProcessRunner, MissingProgramIsNotFound) {
+    for (bool detach : {false, true}) {
+        ProcessOptions options;
+        options.detach = detach;
+        const auto start = std::chrono::steady_clock::now();
+        const ProcessResult r = runProgram({"tarvon-no-such-program-here"}, options);
+        EXPECT_EQ(r.status, ProcessResult::kNotFound) << "detach " << detach;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+}
+
+TEST(ProcessRunner, HungProgramIsEndedAfterTheTimeout) {
+    for (bool capture : {true, false}) {
+        ProcessOptions options;
+        options.timeoutMs = 200;
+        options.captureOutput = capture;
+        const auto start = std::chrono::steady_clock::now();
+        const ProcessResult r = runProgram({"sleep", "30"}, options);
+        EXPECT_EQ(r.status, ProcessResult::kTimedOut) << "capture " << capture;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    }
+}
+
+TEST(ProcessRunner, OutputIsKeptUpToTheLimit) {
+    ProcessOptions options;
+    options.outputLimit = 10;
+    const ProcessResult r = runProgram({"printf", "%s", "0123456789abcdef"}, options);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, "0123456789");
+}
+
+TEST(ProcessRunner, DetachedProgramDoesNotHoldTheCaller) {
+    ProcessOptions options;
+    options.detach = true;
+    const auto start = std::chrono::steady_clock::now();
+    const ProcessResult r = runProgram({"sleep", "3"}, options);
+    EXPECT_EQ(r.status, ProcessResult::kExited);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST(ProcessRunner, EmptyArgumentListFails) { EXPECT_EQ(runProgram({}).status, ProcessResult::kFailed); }
+
+}  // namespace
