@@ -207,6 +207,8 @@ public:
 
     // ---- step keys (TarvonSwitchBoard.cpp) ----------------------------------------
     void SwitchBoard(int code);
+    // Stores a note into the step at the step-edit position; its flags stay.
+    void setEditNotePitch(int note);
 
     // ---- states (TarvonAccessors.cpp) -------------------------------------------
     int getState(int index);

@@ -1,5 +1,56 @@
 // Step-programming and sequencer keys.
+#include "tarvon2/dsp/voice/Voice.h"
 #include "tarvon2/engine/Tarvon.h"
+#include "tarvon2/pattern/TarvonPattern.h"
+#include "tarvon2/sequencer/Sequencer.h"
+#include "tarvon2/sequencer/StepKeys.h"
 
-// The keys' actions on the current pattern: filled in with step programming.
-void Tarvon::SwitchBoard(int code) {}
+namespace {
+
+// The note voice 0 holds while the sequencer plays through it; the stop
+// message names it too.
+constexpr int kSequencerVoiceNote = 36;
+constexpr int kSequencerVoiceVelocity = 100;
+
+}  // namespace
+
+void Tarvon::SwitchBoard(int code) {
+    if (code == kStepKeyRunStop) {
+        if (!getRunStop()) {
+            setRunStop(1);
+            ResetSequencer();
+            if (sequencers[0]) {
+                sequencers[0]->Reset();
+                sequencers[0]->StartSequencer();
+            }
+            if (getMidiMode() == 0) {
+                // The sequencer plays through voice 0 alone.
+                if (voices[0]) voices[0]->NoteOn(kSequencerVoiceNote, kSequencerVoiceVelocity);
+                for (int v = 1; v < kNumVoices; ++v) {
+                    if (voices[v]) voices[v]->NoteOff(0, 0);
+                }
+            }
+        } else {
+            if (getMidiMode() == 0 && voices[0]) voices[0]->NoteOff(0, 0);
+            StopSequencer();
+            if (getMidiOutput()) {
+                const int status = 0x80 + (getMidiOutputChannel() & 0x0F);
+                sendMidiMessage(0, static_cast<char>(status), static_cast<char>(kSequencerVoiceNote), 0);
+            }
+        }
+        return;
+    }
+    TarvonPattern* pattern = getCurrentPatternPtr();
+    if (!pattern) return;
+    StepEditCursor cursor{getEditNote(), getPitchMode()};
+    if (!apply_step_key(code, *pattern, cursor, getPatternWriteProtect() != 0, getClearNotes())) return;
+    // Stored as the keys left it: shortening the pattern does not pull the
+    // position back (setEditNote would).
+    editNote.store(cursor.position, std::memory_order_relaxed);
+    setPitchMode(cursor.advance);
+}
+
+void Tarvon::setEditNotePitch(int note) {
+    TarvonPattern* pattern = getCurrentPatternPtr();
+    if (pattern) pattern->FetchNote(getEditNote())->setNote(note);
+}
