@@ -1,6 +1,48 @@
 // Patch files and the host chunk.
+//
+// Hand-over: a load builds a complete new patch while the loading flag keeps
+// every block that starts meanwhile silent, swaps the pointer, and then waits
+// (RenderGate) until a block that may have read the old pointer before the
+// swap has finished; only then is the old patch freed. The audio thread never
+// waits. No load runs inside a render call (program changes arrive through
+// processEvents, outside it), so the wait always ends.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "mycommon/files/patchEntry.h"
+#include "tarvon2/dsp/modules/Envelope.h"
+#include "tarvon2/dsp/voice/Voice.h"
 #include "tarvon2/engine/Tarvon.h"
+#include "tarvon2/patch/PatchPaths.h"
 #include "tarvon2/patch/TarvonChunk.h"
+#include "tarvon2/sequencer/Sequencer.h"
+
+namespace {
+
+constexpr int kAutoRunNote = 36;
+constexpr int kAutoRunVelocity = 100;
+
+// Raises the loading flag for its lifetime; nests when two loads overlap.
+class LoadingFlag {
+public:
+    explicit LoadingFlag(std::atomic<uint8_t>& flag) : flag(flag) { flag.fetch_add(1); }
+    ~LoadingFlag() { flag.fetch_sub(1); }
+    LoadingFlag(const LoadingFlag&) = delete;
+    LoadingFlag& operator=(const LoadingFlag&) = delete;
+
+private:
+    std::atomic<uint8_t>& flag;
+};
+
+// Makes patch current; the old one goes once no block can still read it.
+void installPatch(Tarvon& engine, std::atomic<TarvonPatch*>& current, TarvonPatch* patch) {
+    TarvonPatch* old = current.exchange(patch, std::memory_order_acq_rel);
+    engine.waitForBlockInFlight();
+    delete old;
+}
+
+}  // namespace
 
 void Tarvon::createChunkBuffer() { chunk = new TarvonChunk; }
 
@@ -9,18 +51,81 @@ void Tarvon::destroyChunkBuffer() {
     chunk = nullptr;
 }
 
-// Reading a patch file into a new patch and swapping it in: not joined yet, so nothing loads.
-bool Tarvon::loadPatch(const char* path) { return false; }
+bool Tarvon::loadPatch(const char* path) {
+    if (path == nullptr) return false;
+    LoadingFlag loadingFlag(loading);
+    auto patch = std::make_unique<TarvonPatch>();
+    if (!patch->Load(patchTables, path)) return false;  // the current patch stays
+    TarvonPatch* fresh = patch.release();
+    installPatch(*this, currentPatch, fresh);
+    patchChanged.store(1, std::memory_order_relaxed);
 
-// Writing the current patch as a patch file: not joined yet, so nothing is written.
-bool Tarvon::savePatch(const char* path) { return false; }
+    for (Voice* voice : voices) {
+        if (voice == nullptr) continue;
+        voice->NoteOff(0, 0);
+        if (voice->vcfEnvelope) voice->vcfEnvelope->Reset();
+        if (voice->vcaEnvelope) voice->vcaEnvelope->Close();
+    }
+    setCurrentPatchFilename(path);
+    setTempo(double(fresh->getParameter(tarvon::kTempo)) * 225.0 + 25.0);
 
-// The host chunk: not joined yet, so there is no chunk to give.
-VstInt32 Tarvon::getChunk(void** data, bool isPreset) { return 0; }
+    if (getAutoRun()) {
+        const bool sequencerMode = fresh->getState(tarvon::kStateMidiMode) == 0;
+        const bool running = fresh->getState(tarvon::kStateRunStop) != 0;
+        if (sequencerMode && sequencers[0]) sequencers[0]->Reset();
+        for (int v = 0; v < kNumVoices; ++v) {
+            if (voices[v] == nullptr) continue;
+            if (v == 0 && sequencerMode && running)
+                voices[v]->NoteOn(kAutoRunNote, kAutoRunVelocity);
+            else
+                voices[v]->NoteOff(0, 0);
+        }
+    }
+    updateDisplay();
+    return true;
+}
 
-// Reading a host chunk: not joined yet, so nothing is taken.
-VstInt32 Tarvon::setChunk(void* data, VstInt32 byteSize, bool isPreset) { return 0; }
+bool Tarvon::savePatch(const char* path) {
+    const bool saved = path != nullptr && getCurrentPatch()->Save(patchTables, path);
+    if (saved) setCurrentPatchFilename(path);
+    listPatches(patchDir);
+    return saved;
+}
 
-// The current patch file's name and folder: filled in with patch loading.
-void Tarvon::getCurrentPatchName(char* name) { name[0] = 0; }
-void Tarvon::getCurrentPatchDir(char* dir) { dir[0] = 0; }
+VstInt32 Tarvon::getChunk(void** data, bool isPreset) {
+    if (data == nullptr || chunk == nullptr) return 0;
+    TarvonPatch* patch = getCurrentPatch();
+    patch->getInfo()->setName(currentPatchFile);  // a path too long for the field is cut; see setChunk
+    const int size = chunk->write(*patch);
+    *data = chunk->data();
+    return size;
+}
+
+VstInt32 Tarvon::setChunk(void* data, VstInt32 byteSize, bool isPreset) {
+    char storedPath[TarvonPatchInfo::kNameSize];
+    bool hasPath = false;
+    {
+        LoadingFlag loadingFlag(loading);
+        auto patch = std::make_unique<TarvonPatch>();
+        // A chunk that is no patch, or is cut short, leaves the current patch as it is.
+        if (TarvonChunk::read(data, byteSize, *patch, patchTables, storedPath, sizeof storedPath, &hasPath) !=
+            TarvonChunk::ReadResult::Ok)
+            return 0;
+        installPatch(*this, currentPatch, patch.release());
+    }
+    if (hasPath) {
+        char path[kPathSize];
+        chunk_path_to_patch_file(storedPath, patchDir, path, sizeof path);
+        setCurrentPatchFilename(path);
+    }
+    setProgram(0);
+    return byteSize;
+}
+
+void Tarvon::getCurrentPatchName(char* name) {
+    if (name) patch_name_from_path(currentPatchFile, name, kNameSize);
+}
+
+void Tarvon::getCurrentPatchDir(char* dir) {
+    if (dir) patch_dir_from_path(currentPatchFile, patchDir, dir, kNameSize);
+}

@@ -105,8 +105,10 @@ int TarvonChunk::write(const TarvonPatch& patch) {
 }
 
 TarvonChunk::ReadResult TarvonChunk::read(const void* data, int64_t size, TarvonPatch& patch,
-                                          const SocketKinds& kinds, char* storedPath, int pathSize) {
+                                          const SocketKinds& kinds, char* storedPath, int pathSize,
+                                          bool* hasPath) {
     if (storedPath && pathSize > 0) storedPath[0] = 0;
+    if (hasPath) *hasPath = false;
     if (!data || size <= 0) return ReadResult::NoData;
     const unsigned char* base = static_cast<const unsigned char*>(data);
 
@@ -148,6 +150,7 @@ TarvonChunk::ReadResult TarvonChunk::read(const void* data, int64_t size, Tarvon
     repairParameters(patch);
     patch.getStates()->sanitize();
     patch.getRouting()->sanitize(kinds);
+    if (hasPath) *hasPath = pathRead;
     if (pathRead && storedPath && pathSize > 0) {
         std::strncpy(storedPath, patch.getInfo()->getName(), static_cast<size_t>(pathSize) - 1);
         storedPath[pathSize - 1] = 0;

@@ -44,9 +44,10 @@ public:
     // back to their factory value, all into 0..1), the current pattern and
     // filter mode states, and cords that do not join an output to a free input.
     // storedPath (pathSize bytes) receives the patch-info name when a
-    // patch-info record was read, else an empty text.
+    // patch-info record was read, else an empty text; hasPath (when given)
+    // tells which of the two it was.
     static ReadResult read(const void* data, int64_t size, TarvonPatch& patch, const SocketKinds& kinds,
-                           char* storedPath, int pathSize);
+                           char* storedPath, int pathSize, bool* hasPath = nullptr);
 
 private:
     unsigned char bytes[kSize];
