@@ -246,27 +246,25 @@ TEST(TarvonPattern, CopyAndAssignmentKeepTheTargetsPrescale) {
 }
 
 TEST(TarvonPattern, CheckRepairsLengthAndPrescale) {
-    unsigned char bytes[TarvonPattern::kByteSize];
-    TarvonPattern p = makeFixture();
-    p.getBytes(bytes);
-    bytes[1] = 7;
-    bytes[3] = 0;
-    p.setBytes(bytes);
-    p.Check();
-    EXPECT_EQ(p.getLength(), 16);
-    EXPECT_EQ(p.getPrescale(), 0);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(p.getNoteFlags(i), step_t::kGate);
-
-    bytes[3] = 200;
-    bytes[1] = 3;
-    p.setBytes(bytes);
-    p.Check();
-    EXPECT_EQ(p.getLength(), 16);
-    EXPECT_EQ(p.getPrescale(), 3);
-
-    TarvonPattern good = makeFixture();
-    good.Check();
-    EXPECT_EQ(pitches(good), pitches(makeFixture()));
+    struct Case { int length, prescale, wantLength, wantPrescale; bool cleared; };
+    const Case cases[] = {{0, 7, 16, 0, true}, {200, 3, 16, 3, true}, {65, 0, 16, 0, true},
+                          {8, 4, 8, 0, false}, {8, 2, 8, 2, false}, {64, 255, 64, 0, false}};
+    for (const auto& c : cases) {
+        unsigned char bytes[TarvonPattern::kByteSize];
+        TarvonPattern p = makeFixture();
+        p.getBytes(bytes);
+        bytes[1] = static_cast<unsigned char>(c.prescale);
+        bytes[3] = static_cast<unsigned char>(c.length);
+        p.setBytes(bytes);
+        p.Check();
+        EXPECT_EQ(p.getLength(), c.wantLength) << c.length;
+        EXPECT_EQ(p.getPrescale(), c.wantPrescale) << c.prescale;
+        const int wantStep1 = c.cleared ? step_t::kGate : makeFixture().getNoteFlags(1);
+        EXPECT_EQ(p.getNoteFlags(1), wantStep1) << c.length;
+        if (c.cleared) {
+            for (int i = 0; i < 16; ++i) EXPECT_EQ(p.FetchNote(i)->getNote(), 0);
+        }
+    }
 }
 
 TEST(TarvonPattern, NoteQueries) {
