@@ -142,8 +142,14 @@ void Filter::runFromCoefficients(long n) {
     }
 }
 
-// Modes 0 and 1 (and the earlier form's Euler mode) work from the control
+// Modes 0, 1 and 5 (and the earlier form's Euler mode) work from the control
 // voltages directly: the resonance dips while the cutoff moves fast.
+inline Filter::InlineGains Filter::inlineGains(float cv, float g) {
+    const float follower = cutoffFollower.QIntegrate(cv, 0.1f);
+    const float k = resonance * (1.0f - std::fabs(cv - follower));
+    return {k, 4.0f * feedbackCurve(g), outputGainCurve(g) * k + (1.0f - k) * 0.8f};
+}
+
 template <int M>
 void Filter::runInline(long n) {
     const float* in = inputs[kAudioInput];
@@ -151,23 +157,19 @@ void Filter::runInline(long n) {
     const float* gs = inputs[kCoefficientScratch];   // the same coefficient, already computed
     float* out = outputs[kAudioOutput];
     for (long i = 0; i < n; ++i) {
-        const float cv = cutoff[i];
-        const float follower = cutoffFollower.QIntegrate(cv, 0.1f);
-        const float k = resonance * (1.0f - std::fabs(cv - follower));
         const float g = gs[i];
-        const float fb = 4.0f * feedbackCurve(g);
-        const float a = outputGainCurve(g) * k + (1.0f - k) * 0.8f;
-        const LadderOut s = ladderStep(inputGain * in[i], feedbackMemory * k * fb, g);
+        const InlineGains c = inlineGains(cutoff[i], g);
+        const LadderOut s = ladderStep(inputGain * in[i], feedbackMemory * c.k * c.feedback, g);
         if constexpr (M == kLowpass24) {
             feedbackMemory = plainFeedback(s.y4);
-            out[i] = s.y4 * a * (1.0f + 0.52f * g);
+            out[i] = s.y4 * c.output * (1.0f + 0.52f * g);
         } else if constexpr (M == kLowpass18) {
             feedbackMemory = plainFeedback(s.y4);
-            out[i] = lowpassBlend(g, s.y3, s.y4) * a;
+            out[i] = lowpassBlend(g, s.y3, s.y4) * c.output;
         } else {
             static_assert(M == kInlineEuler, "no such mode");
             feedbackMemory = tableFeedback(g, s.y4);
-            out[i] = lowpassBlend(g, s.y3, s.y4) * a;
+            out[i] = lowpassBlend(g, s.y3, s.y4) * c.output;
         }
     }
 }
@@ -185,34 +187,37 @@ void Filter::runOversampled(long n) {
     const float* gs = inputs[kCoefficientScratch];
     float* out = outputs[kAudioOutput];
     for (long i = 0; i < n; ++i) {
-        const float cv = cutoff[i];
-        const float follower = cutoffFollower.QIntegrate(cv, 0.1f);
-        const float k = resonance * (1.0f - std::fabs(cv - follower));
         const float g = 0.5f * gs[i];
-        const float fb = 4.0f * feedbackCurve(g);
-        const float a = outputGainCurve(g) * k + (1.0f - k) * 0.8f;
+        const InlineGains c = inlineGains(cutoff[i], g);
 
         const float u1 = static_cast<float>(2.0 * upSampler.Process33(inputGain * in[i]));
-        LadderOut s = ladderStep(u1, feedbackMemory * k * fb, g);
+        LadderOut s = ladderStep(u1, feedbackMemory * c.k * c.feedback, g);
         feedbackMemory = mixedFeedback(g, s.y4);
         downSampler.Process33(lowpassBlend(g, s.y3, s.y4));
 
         const float u2 = static_cast<float>(2.0 * upSampler.Process33(0.0));
-        s = ladderStep(u2, feedbackMemory * k * fb, g);
+        s = ladderStep(u2, feedbackMemory * c.k * c.feedback, g);
         feedbackMemory = mixedFeedback(g, s.y4);
-        out[i] = static_cast<float>(downSampler.Process33(lowpassBlend(g, s.y3, s.y4)) * a);
+        out[i] = static_cast<float>(downSampler.Process33(lowpassBlend(g, s.y3, s.y4)) * c.output);
+    }
+}
+
+// Modes 0, 1, 2, 3 and 5 are the same in both forms.
+bool Filter::runCommonMode(long n) {
+    switch (mode) {
+        case kLowpass24: runInline<kLowpass24>(n); return true;
+        case kLowpass18: runInline<kLowpass18>(n); return true;
+        case kLowpass18BlockResonance: runFromCoefficients<kLowpass18BlockResonance>(n); return true;
+        case kSaturatedLowpass: runFromCoefficients<kSaturatedLowpass>(n); return true;
+        case kOversampledLowpass: runOversampled(n); return true;
+        default: return false;
     }
 }
 
 void Filter::blockProcess(long n) {
-    if (!coefficientPass(n)) return;
+    if (!coefficientPass(n) || runCommonMode(n)) return;
     switch (mode) {
-        case kLowpass24: runInline<kLowpass24>(n); break;
-        case kLowpass18: runInline<kLowpass18>(n); break;
-        case kLowpass18BlockResonance: runFromCoefficients<kLowpass18BlockResonance>(n); break;
-        case kSaturatedLowpass: runFromCoefficients<kSaturatedLowpass>(n); break;
         case kSaturatedBandpass: runFromCoefficients<kSaturatedBandpass>(n); break;
-        case kOversampledLowpass: runOversampled(n); break;
         case kSaturatedHighpass: runFromCoefficients<kSaturatedHighpass>(n); break;
         case kSaturatedBandstop: runFromCoefficients<kSaturatedBandstop>(n); break;
         case kHighToLowpass: runFromCoefficients<kHighToLowpass>(n); break;
@@ -222,14 +227,6 @@ void Filter::blockProcess(long n) {
 }
 
 void Filter::blockProcessOld(long n) {
-    if (!coefficientPass(n)) return;
-    switch (mode) {
-        case kLowpass24: runInline<kLowpass24>(n); break;
-        case kLowpass18: runInline<kLowpass18>(n); break;
-        case kLowpass18BlockResonance: runFromCoefficients<kLowpass18BlockResonance>(n); break;
-        case kSaturatedLowpass: runFromCoefficients<kSaturatedLowpass>(n); break;
-        case kOldEuler: runInline<kInlineEuler>(n); break;
-        case kOversampledLowpass: runOversampled(n); break;
-        default: break;
-    }
+    if (!coefficientPass(n) || runCommonMode(n)) return;
+    if (mode == kOldEuler) runInline<kInlineEuler>(n);
 }

@@ -65,7 +65,15 @@ private:
         float y4;
     };
 
+    struct InlineGains {
+        float k;          // resonance, dipped while the cutoff moves
+        float feedback;   // feedback gain at full resonance
+        float output;     // output gain
+    };
+
     bool coefficientPass(long n);
+    InlineGains inlineGains(float cv, float g);
+    bool runCommonMode(long n);
     LadderOut ladderStep(float u, float feedback, float g);
     template <int M> void runFromCoefficients(long n);
     template <int M> void runInline(long n);

@@ -10,9 +10,9 @@
 
 namespace filtertest {
 
-class FilterBench {
+class FilterRig {
 public:
-    explicit FilterBench(int mode, long block = 64) : n(block), in(block), cv(block), res(block), out(block) {
+    explicit FilterRig(int mode, long block = 64) : n(block), in(block), cv(block), res(block), out(block) {
         computeLookupTables();
         for (auto& s : scratch) s.assign(static_cast<std::size_t>(block), 0.0f);
         filter.setFilterMode(mode);

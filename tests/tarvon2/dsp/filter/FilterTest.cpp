@@ -7,13 +7,13 @@
 #include <complex>
 #include <vector>
 
-#include "FilterBench.h"
+#include "FilterRig.h"
 #include "support/SignalMeasure.h"
 #include "tarvon2/dsp/base/DspMath.h"
 #include "tarvon2/dsp/base/TIntegrator.h"
 #include "tarvon2/dsp/filter/FilterCurves.h"
 
-using filtertest::FilterBench;
+using filtertest::FilterRig;
 
 namespace {
 
@@ -27,10 +27,10 @@ std::vector<float> sine(double freq, int length, float amplitude) {
 
 // Steady-state gain of the filter for a small sine (linear region).
 double measuredGain(int mode, float cv, float resonance, double freq) {
-    FilterBench bench(mode);
+    FilterRig rig(mode);
     const float amplitude = 0.001f;
     const int length = 16384 + 8192;
-    const std::vector<float> y = bench.render(sine(freq, length, amplitude), cv, resonance);
+    const std::vector<float> y = rig.render(sine(freq, length, amplitude), cv, resonance);
     const std::vector<float> tail(y.end() - 8192, y.end());
     const std::vector<float> ref = sine(freq, 8192, amplitude);
     return testsupport::toneMagnitude(tail, freq, kRate) / testsupport::toneMagnitude(ref, freq, kRate);
@@ -143,10 +143,10 @@ struct Ringing {
 };
 
 Ringing ringAfterImpulse(int mode, float resonance, bool old = false) {
-    FilterBench bench(mode);
+    FilterRig rig(mode);
     std::vector<float> x(32768, 0.0f);
     x[0] = 1.0f;
-    const std::vector<float> y = bench.render(x, 0.55f, resonance, old);
+    const std::vector<float> y = rig.render(x, 0.55f, resonance, old);
     Ringing r{testsupport::peak(y), 0, 0.0};
     for (std::size_t i = 0; i < y.size(); ++i)
         if (std::fabs(y[i]) > 0.01 * r.peak) r.lastAbovePercent = static_cast<long>(i);
@@ -184,8 +184,8 @@ TEST(Filter, FullResonanceStaysFiniteOverTheWholeCutoffRange) {
         for (int step = 0; step <= 40; ++step) {
             const float cv = step / 40.0f;
             for (const std::vector<float>* input : {static_cast<const std::vector<float>*>(&square), &silence}) {
-                FilterBench bench(mode);
-                const std::vector<float> y = bench.render(*input, cv, 1.0f);
+                FilterRig rig(mode);
+                const std::vector<float> y = rig.render(*input, cv, 1.0f);
                 ASSERT_TRUE(testsupport::allFinite(y)) << "mode " << mode << " cv " << cv;
                 EXPECT_LT(testsupport::peak(y), 100.0) << "mode " << mode << " cv " << cv;
             }
@@ -208,8 +208,8 @@ TEST(Filter, AudioRateCutoffModulationAtFullResonanceStaysFinite) {
                     const float m = std::fmod(i * modRate / kRate, 1.0) < 0.5 ? 0.5f : -0.5f;
                     cvs[i] = dsp::sanitize(base + lag.QIntegrate(m, 0.15f), 0.0f, 0.966f);
                 }
-                FilterBench bench(mode);
-                const std::vector<float> y = bench.render(square, [&](long i) { return cvs[static_cast<std::size_t>(i)]; }, 1.0f);
+                FilterRig rig(mode);
+                const std::vector<float> y = rig.render(square, [&](long i) { return cvs[static_cast<std::size_t>(i)]; }, 1.0f);
                 ASSERT_TRUE(testsupport::allFinite(y)) << "mode " << mode << " rate " << modRate << " base " << base;
                 EXPECT_LT(testsupport::peak(y), 2000.0) << "mode " << mode;
             }
@@ -222,7 +222,7 @@ TEST(Filter, EarlierFormMatchesTheTenModeFilterBitForBit) {
     for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>(std::sin(i * 0.05) + 0.3 * std::sin(i * 0.31));
     auto sweep = [](long i) { return 0.2f + 0.7f * static_cast<float>(std::fabs(std::sin(i * 0.002))); };
     for (int mode : {0, 1, 2, 3, 5}) {
-        FilterBench now(mode), old(mode);
+        FilterRig now(mode), old(mode);
         EXPECT_EQ(now.render(x, sweep, 0.85f, false), old.render(x, sweep, 0.85f, true)) << "mode " << mode;
     }
 }
@@ -235,8 +235,8 @@ TEST(Filter, EarlierFormsEulerModeHoldsTheTableEndsOnHugeSignals) {
     const double fb = 4.0 * interp1(g, tarvon_septab, tarvon_septabsize);
     const double a = interp1(g, tarvon_amptab, tarvon_septabsize);
     for (float dc : {100.0f, -100.0f}) {
-        FilterBench bench(Filter::kOldEuler);
-        const std::vector<float> y = bench.render(std::vector<float>(20000, dc), cv, resonance, true);
+        FilterRig rig(Filter::kOldEuler);
+        const std::vector<float> y = rig.render(std::vector<float>(20000, dc), cv, resonance, true);
         const double end = dc > 0 ? tanhtab[kTanhTabEntries - 1] : tanhtab[0];
         EXPECT_NEAR(y.back(), (2.0 * dc - fb * end) * a, 1e-3 * std::fabs(2.0 * dc * a)) << dc;
     }
@@ -246,10 +246,10 @@ TEST(Filter, ModesOutsideTheRangeLeaveTheOutputAlone) {
     const std::vector<float> x(64, 0.5f);
     struct Case { int mode; bool old; };
     for (Case c : {Case{10, false}, Case{-1, false}, Case{6, true}, Case{9, true}, Case{-1, true}}) {
-        FilterBench bench(c.mode);
+        FilterRig rig(c.mode);
         std::vector<float> out(64, 123.0f);
-        bench.filter.setOutput(Filter::kAudioOutput, out.data());
-        bench.render(x, 0.5f, 0.5f, c.old);
+        rig.filter.setOutput(Filter::kAudioOutput, out.data());
+        rig.render(x, 0.5f, 0.5f, c.old);
         for (float v : out) ASSERT_EQ(v, 123.0f) << "mode " << c.mode;
     }
 }
@@ -259,14 +259,14 @@ TEST(Filter, BlockResonanceModeUsesTheBlocksLastResonanceForEverySample) {
     // through the block, mode 3 (per-sample resonance) does not.
     constexpr long n = 64;
     auto run = [](int mode, float lastResonance) {
-        FilterBench bench(mode, n);
+        FilterRig rig(mode, n);
         std::vector<float> in(n, 1.0f), cv(n, 0.6f), res(n, 0.0f), out(n, 0.0f);
         res[n - 1] = lastResonance;
-        bench.filter.setInput(Filter::kAudioInput, in.data());
-        bench.filter.setInput(Filter::kCutoffInput, cv.data());
-        bench.filter.setInput(Filter::kResonanceInput, res.data());
-        bench.filter.setOutput(Filter::kAudioOutput, out.data());
-        bench.filter.blockProcess(n);
+        rig.filter.setInput(Filter::kAudioInput, in.data());
+        rig.filter.setInput(Filter::kCutoffInput, cv.data());
+        rig.filter.setInput(Filter::kResonanceInput, res.data());
+        rig.filter.setOutput(Filter::kAudioOutput, out.data());
+        rig.filter.blockProcess(n);
         return out;
     };
     const std::vector<float> plain2 = run(Filter::kLowpass18BlockResonance, 0.0f);
