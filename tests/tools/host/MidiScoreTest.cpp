@@ -1,0 +1,47 @@
+#include "tools/host/MidiScore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MidiScore, EventsBecomeMidiBytesInTimeOrder) {
+    MidiScore score;
+    ASSERT_TRUE(score.parse("# a score\n"
+                            "500 off 36\n"
+                            "0 on 36 100\n"
+                            "100 cc 74 64 ch=2\n"
+                            "100 pc 5\n"
+                            "200 bend 16383\n"
+                            "250 pressure 90\n"
+                            "300 raw 0xF8 0 0\n"
+                            "400 param 9 0.42   # tempo\n"))
+        << score.error();
+    const auto& e = score.events();
+    ASSERT_EQ(e.size(), 8u);
+    struct Expected {
+        long long sample;
+        int bytes[3];
+    } midi[] = {{0, {0x90, 36, 100}}, {100, {0xB1, 74, 64}}, {100, {0xC0, 5, 0}},
+                {200, {0xE0, 0x7f, 0x7f}}, {250, {0xD0, 90, 0}}, {300, {0xF8, 0, 0}}};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(e[i].sample, midi[i].sample) << i;
+        for (int b = 0; b < 3; ++b) EXPECT_EQ(e[i].midi[b], midi[i].bytes[b]) << i << " byte " << b;
+    }
+    EXPECT_EQ(e[6].kind, ScoreEvent::Kind::Param);
+    EXPECT_EQ(e[6].paramIndex, 9);
+    EXPECT_FLOAT_EQ(e[6].paramValue, 0.42f);
+    EXPECT_EQ(e[7].midi[0], 0x80);
+    EXPECT_EQ(e[7].sample, 500);
+}
+
+TEST(MidiScore, MalformedLinesAreRefusedWithTheirNumber) {
+    const char* bad[] = {"x on 1 2", "0 on 128 1", "0 on 1", "0 cc 1 2 3", "0 jump 1", "0 on 1 2 ch=17",
+                         "-5 on 1 2", "0 bend 16384", "0 raw 0x10 0 0", "0 param 1 nope"};
+    for (const char* line : bad) {
+        MidiScore score;
+        EXPECT_FALSE(score.parse(std::string("0 on 1 1\n") + line)) << line;
+        EXPECT_NE(score.error().find("line 2"), std::string::npos) << score.error();
+    }
+}
+
+}  // namespace
