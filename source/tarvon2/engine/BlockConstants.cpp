@@ -27,9 +27,13 @@ float tempoMultiplier(float p) { return kMultipliers[dsp::safe_index(static_cast
 double tempoMultiplierDouble(float p) { return kMultipliersD[dsp::safe_index(static_cast<double>(p) * 14.0, 15)]; }
 
 void BlockConstants::compute(const BlockInputs& in) {
-    // A host may store any float; a non-finite one would poison every
-    // smoother it reaches for good, so it counts as 0.
-    for (int i = 0; i < kNumParameters; ++i) P[i] = std::isfinite(in.parameters[i]) ? in.parameters[i] : 0.0f;
+    // Parameters are 0..1, but a host may store any float: one far outside
+    // (or NaN) drives filters and feedback paths past recovery, so a value
+    // is taken within 0..1 here, NaN as 0.
+    for (int i = 0; i < kNumParameters; ++i) {
+        const float v = in.parameters[i];
+        P[i] = !(v >= 0.0f) ? 0.0f : (v > 1.0f ? 1.0f : v);
+    }
     const float rate = in.rate;
     nyquist = rate / 2.0f;
     quarter = rate / 4.0f;

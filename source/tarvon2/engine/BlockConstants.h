@@ -19,7 +19,7 @@ float tempoMultiplier(float p);
 double tempoMultiplierDouble(float p);
 
 struct BlockInputs {
-    const float* parameters = nullptr;   // kNumParameters values 0..1
+    const float* parameters = nullptr;   // kNumParameters values, taken within 0..1
     float rate = 44100.0f;
     double tempo = 120.0;
     bool mgTempoSync = false;            // DelaySync state on, or P66 > 0.5

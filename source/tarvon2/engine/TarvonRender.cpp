@@ -849,7 +849,7 @@ void Tarvon::renderVoice(Voice& vc, int index, const BlockContext& ctx) {
                 cutoff = c;
             }
             cutoff *= factor;
-            cutoff = cutoff < 0.0f ? 0.0f : (cutoff > 0.966f ? 0.966f : cutoff);
+            cutoff = !(cutoff >= 0.0f) ? 0.0f : (cutoff > 0.966f ? 0.966f : cutoff);   // NaN too
             b.cutoffCv[i] = cutoff;
         }
         flt.blockProcess(n);

@@ -78,15 +78,22 @@ TEST(BlockConstants, TuneInOctaves) {
     EXPECT_NEAR(c.tune2, -3.0f, 1e-6);
 }
 
-TEST(BlockConstants, NonFiniteParametersCountAsZero) {
+TEST(BlockConstants, ParametersAreTakenWithinZeroToOne) {
     Params p;
     p.v[1] = std::numeric_limits<float>::quiet_NaN();
     p.v[30] = std::numeric_limits<float>::infinity();
-    p.v[12] = std::numeric_limits<float>::quiet_NaN();
+    p.v[12] = -std::numeric_limits<float>::infinity();
+    p.v[53] = 50.0f;
+    p.v[2] = -3.0f;
+    p.v[5] = 0.25f;
     const BlockConstants c = computeWith(p);
     EXPECT_EQ(c.P[1], 0.0f);
+    EXPECT_EQ(c.P[30], 1.0f);
+    EXPECT_EQ(c.P[12], 0.0f);
+    EXPECT_EQ(c.P[53], 1.0f);
+    EXPECT_EQ(c.P[2], 0.0f);
+    EXPECT_EQ(c.P[5], 0.25f);
     EXPECT_TRUE(std::isfinite(c.mgRate));
-    EXPECT_EQ(c.vco1Wave, 0);
 }
 
 }  // namespace

@@ -155,10 +155,16 @@ TEST(RenderLoop, ABrokenParameterDoesNotSilenceTheInstrumentForGood) {
     h.engine->setParameter(52, 1.0f);
     h.engine->setParameter(53, 50.0f);
     h.engine->setParameter(1, std::numeric_limits<float>::quiet_NaN());
+    h.engine->setParameter(2, 1e30f);   // resonance
+    h.engine->setParameter(8, 1e30f);   // volume
+    h.engine->setParameter(14, 1e30f);  // VCO-1 -> VCF
     const std::vector<float> broken = h.render(2.0);
     ASSERT_TRUE(allFinite(broken));
     h.engine->setParameter(53, 0.3f);
     h.engine->setParameter(1, 0.5f);
+    h.engine->setParameter(2, 0.5f);
+    h.engine->setParameter(8, 0.7f);
+    h.engine->setParameter(14, 0.0f);
     const std::vector<float> healed = h.render(1.0);
     ASSERT_TRUE(allFinite(healed));
     EXPECT_GT(rms(slice(healed, healed.size() / 2, healed.size())), 0.01);
