@@ -1,0 +1,123 @@
+#include "platform/x11/AEffGUIEditor.h"
+
+#include <cstdint>
+
+#include "platform/vst/AudioEffectX.h"
+#include "platform/x11/DesktopFileSelector.h"
+#include "platform/x11/X11EditorWindow.h"
+
+AEffGUIEditor::AEffGUIEditor(void* effect) : AEffEditor(static_cast<AudioEffect*>(effect)), rect{0, 0, 0, 0} {
+    if (this->effect) this->effect->setEditor(this);
+}
+
+AEffGUIEditor::~AEffGUIEditor() {
+    if (window || frame) AEffGUIEditor::close();
+}
+
+bool AEffGUIEditor::getRect(ERect** r) {
+    if (!r) return false;
+    *r = &rect;
+    return true;
+}
+
+bool AEffGUIEditor::open(void* parentWindow) {
+    AEffEditor::open(parentWindow);
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    window = X11EditorWindow::create(reinterpret_cast<std::uintptr_t>(parentWindow), width > 0 ? width : 1,
+                                     height > 0 ? height : 1);
+    if (!window) {
+        systemWindow = nullptr;
+        return false;
+    }
+    DesktopFileSelector::install();
+    bindFrame();
+    return true;
+}
+
+void AEffGUIEditor::bindFrame() {
+    if (!window || window->attachedFrame() == frame) return;
+    window->attach(frame);
+}
+
+void AEffGUIEditor::close() {
+    if (window) window->attach(nullptr);
+    if (frame) {
+        frame->setPlatformFrame(nullptr);
+        frame->setMenuPresenter(nullptr);
+        frame->forget();
+        frame = nullptr;
+    }
+    window.reset();
+    AEffEditor::close();
+}
+
+void AEffGUIEditor::idle() {
+    if (!window) return;
+    bindFrame();
+    window->pumpEvents();
+    // An event may have closed the editor (through the host) or swapped its frame.
+    if (!window) return;
+    bindFrame();
+    if (frame) frame->idle();
+    window->repaint();
+}
+
+void AEffGUIEditor::doIdleStuff() {
+    if (!window) return;
+    bindFrame();
+    window->pumpEvents();
+    if (window) window->repaint();
+}
+
+void AEffGUIEditor::draw(ERect*) {
+    if (!window || !frame) return;
+    bindFrame();
+    frame->invalidFrameRect(frame->getViewSize());
+    window->repaint();
+}
+
+namespace {
+
+VSTGUI::VstKeyCode toolkitKey(const VstKeyCode& key) {
+    VSTGUI::VstKeyCode k;
+    k.character = key.character;
+    k.virt = key.virt;
+    k.modifier = key.modifier;
+    return k;
+}
+
+}  // namespace
+
+bool AEffGUIEditor::onKeyDown(VstKeyCode& key) {
+    if (!frame) return false;
+    VSTGUI::VstKeyCode k = toolkitKey(key);
+    return frame->onKeyDown(k) == 1;
+}
+
+bool AEffGUIEditor::onKeyUp(VstKeyCode& key) {
+    if (!frame) return false;
+    VSTGUI::VstKeyCode k = toolkitKey(key);
+    return frame->onKeyUp(k) == 1;
+}
+
+bool AEffGUIEditor::onWheel(float distance) {
+    if (!frame) return false;
+    return frame->onWheel(frame->getCurrentMouseLocation(), VSTGUI::kMouseWheelAxisY, distance, VSTGUI::CButtonState());
+}
+
+bool AEffGUIEditor::setKnobMode(VstInt32 mode) {
+    knobMode = mode;
+    return true;
+}
+
+void AEffGUIEditor::beginEdit(int index) {
+    if (auto* fx = dynamic_cast<AudioEffectX*>(effect)) fx->beginEdit(index);
+}
+
+void AEffGUIEditor::endEdit(int index) {
+    if (auto* fx = dynamic_cast<AudioEffectX*>(effect)) fx->endEdit(index);
+}
+
+unsigned long AEffGUIEditor::getTicks() const { return monotonicMilliseconds(); }
+
+unsigned long AEffGUIEditor::getWindowId() const { return window ? window->windowId() : 0; }

@@ -1,0 +1,61 @@
+#pragma once
+// The toolkit's plug-in editor binding: the editor base that the host
+// opens into its window. Open makes an X11 child window of the host's
+// window sized to the editor rectangle; the host's idle call pumps that
+// window's events, runs the views' idle calls and repaints what is invalid;
+// close destroys the window and releases the frame with every view in it.
+// No thread and no timer of its own: timing comes from getTicks.
+//
+// A derived editor calls this open first, then makes its frame (frame =
+// new CFrame(...)); the frame is shown in the window from the next idle
+// call on (or at once when it exists before this open runs).
+#include <memory>
+
+#include "platform/gui/CFrame.h"
+#include "platform/vst/AEffEditor.h"
+
+class AudioEffect;
+class X11EditorWindow;
+
+class AEffGUIEditor : public AEffEditor, public VSTGUI::VSTGUIEditorInterface {
+public:
+    // Hands itself to the effect as its editor.
+    explicit AEffGUIEditor(void* effect);
+    ~AEffGUIEditor() override;
+
+    bool getRect(ERect** rect) override;
+    bool open(void* parentWindow) override;
+    void close() override;
+    void idle() override;
+    bool onKeyDown(VstKeyCode& key) override;
+    bool onKeyUp(VstKeyCode& key) override;
+    bool setKnobMode(VstInt32 mode) override;
+    virtual bool onWheel(float distance);
+
+    // VSTGUIEditorInterface
+    void beginEdit(int index) override;
+    void endEdit(int index) override;
+    int getKnobMode() const override { return knobMode; }
+
+    // Paints the whole frame now.
+    virtual void draw(ERect* rect);
+    // Pumps the window without the views' idle calls (for long operations).
+    virtual void doIdleStuff();
+    virtual bool beforeSizeChange(const VSTGUI::CRect& newSize, const VSTGUI::CRect& oldSize) { return true; }
+
+    VSTGUI::CFrame* getFrame() const { return frame; }
+    // Milliseconds of a monotonic clock.
+    unsigned long getTicks() const;
+    // The X11 window id of the editor's own window, 0 while closed.
+    unsigned long getWindowId() const;
+
+protected:
+    ERect rect;
+    VSTGUI::CFrame* frame = nullptr;
+
+private:
+    void bindFrame();
+
+    int knobMode = 0;
+    std::unique_ptr<X11EditorWindow> window;
+};

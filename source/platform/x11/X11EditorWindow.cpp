@@ -1,0 +1,253 @@
+#include "platform/x11/X11EditorWindow.h"
+
+#include <chrono>
+
+#include "platform/gui/CDrawContext.h"
+#include "platform/x11/X11Keys.h"
+#include "platform/x11/X11MenuPresenter.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo-xlib.h>
+#include <cairo.h>
+
+using namespace VSTGUI;
+
+namespace {
+
+constexpr unsigned long kDoubleClickMs = 400;
+constexpr size_t kMaxPendingCopies = 64;   // past this one bounding box is copied
+constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            KeyPressMask | KeyReleaseMask | StructureNotifyMask | LeaveWindowMask;
+
+int buttonBit(unsigned int button) {
+    switch (button) {
+        case Button1: return kLButton;
+        case Button2: return kMButton;
+        case Button3: return kRButton;
+        default: return 0;
+    }
+}
+
+int heldButtons(unsigned int state) {
+    int b = 0;
+    if (state & Button1Mask) b |= kLButton;
+    if (state & Button2Mask) b |= kMButton;
+    if (state & Button3Mask) b |= kRButton;
+    return b;
+}
+
+// Runs requests whose failure must not end the process (the default X
+// error handler exits): errors are swallowed until the requests are done.
+template <typename Requests>
+bool withoutFatalErrors(Display* dpy, Requests requests) {
+    XSync(dpy, False);
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const bool ok = requests();
+    XSync(dpy, False);
+    XSetErrorHandler(previous);
+    return ok;
+}
+
+}  // namespace
+
+unsigned long monotonicMilliseconds() {
+    using namespace std::chrono;
+    return static_cast<unsigned long>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+std::unique_ptr<X11EditorWindow> X11EditorWindow::create(unsigned long parent, int width, int height) {
+    if (parent == 0 || width <= 0 || height <= 0) return nullptr;
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) return nullptr;
+    // The parent must exist on this display; asking for its attributes
+    // fails (without a fatal error: the request is checked) otherwise.
+    XWindowAttributes parentAttributes;
+    const bool known =
+        withoutFatalErrors(dpy, [&] { return XGetWindowAttributes(dpy, parent, &parentAttributes) != 0; });
+    if (!known) {
+        XCloseDisplay(dpy);
+        return nullptr;
+    }
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = kEventMask;
+    attributes.background_pixel = BlackPixel(dpy, DefaultScreen(dpy));
+    const Window window = XCreateWindow(dpy, parent, 0, 0, static_cast<unsigned>(width),
+                                        static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
+                                        CopyFromParent, CWEventMask | CWBackPixel, &attributes);
+    XMapWindow(dpy, window);
+    XFlush(dpy);
+    return std::unique_ptr<X11EditorWindow>(new X11EditorWindow(dpy, window, width, height));
+}
+
+X11EditorWindow::X11EditorWindow(Display* display, unsigned long win, int width, int height)
+    : dpy(display), window(win), w(width), h(height) {
+    menus = std::make_unique<X11MenuPresenter>(*this);
+    makeSurfaces();
+}
+
+X11EditorWindow::~X11EditorWindow() {
+    attach(nullptr);
+    menus.reset();
+    freeSurfaces();
+    // A window that went with the host's window is not destroyed again.
+    XSync(dpy, False);
+    XEvent event;
+    while (XCheckTypedWindowEvent(dpy, window, DestroyNotify, &event)) windowGone = true;
+    if (!windowGone) XDestroyWindow(dpy, window);
+    XCloseDisplay(dpy);
+}
+
+void X11EditorWindow::makeSurfaces() {
+    back = CDrawContext::createOffscreen(w, h);
+    windowSurface = cairo_xlib_surface_create(dpy, window, DefaultVisual(dpy, DefaultScreen(dpy)), w, h);
+}
+
+void X11EditorWindow::freeSurfaces() {
+    if (back) back->forget();
+    back = nullptr;
+    if (windowSurface) cairo_surface_destroy(windowSurface);
+    windowSurface = nullptr;
+}
+
+void X11EditorWindow::resize(int width, int height) {
+    if (width == w && height == h) return;
+    w = width;
+    h = height;
+    freeSurfaces();
+    XResizeWindow(dpy, window, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    makeSurfaces();
+}
+
+void X11EditorWindow::attach(CFrame* newFrame) {
+    if (frame && frame != newFrame) {
+        // The old frame may already be gone (its editor released it): it is
+        // not touched here.
+        frame = nullptr;
+    }
+    pendingCopies.clear();
+    if (!newFrame) return;
+    frame = newFrame;
+    frame->setPlatformFrame(this);
+    frame->setMenuPresenter(menus.get());
+    const CRect size = frame->getViewSize();
+    resize(static_cast<int>(size.width()), static_cast<int>(size.height()));
+    frame->render(back);
+    copyToWindow(0, 0, w, h);
+}
+
+void X11EditorWindow::invalidRect(const CRect& rect) {
+    if (pendingCopies.size() >= kMaxPendingCopies) {
+        CRect all = pendingCopies[0];
+        for (const CRect& r : pendingCopies) all.unite(r);
+        pendingCopies.assign(1, all);
+    }
+    pendingCopies.push_back(rect);
+}
+
+unsigned long X11EditorWindow::getTicks() const { return monotonicMilliseconds(); }
+
+void X11EditorWindow::copyToWindow(int x, int y, int width, int height) {
+    if (!back || !windowSurface || width <= 0 || height <= 0) return;
+    cairo_surface_flush(back->getSurface());
+    cairo_t* cr = cairo_create(windowSurface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, back->getSurface(), 0, 0);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(windowSurface);
+}
+
+void X11EditorWindow::flushPendingCopies() {
+    for (const CRect& r : pendingCopies)
+        copyToWindow(static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.width() + 0.999),
+                     static_cast<int>(r.height() + 0.999));
+    pendingCopies.clear();
+    XFlush(dpy);
+}
+
+void X11EditorWindow::repaint() {
+    if (!frame || windowGone) return;
+    frame->updateDirty(back);
+    flushPendingCopies();
+}
+
+void X11EditorWindow::pumpEvents() {
+    while (!windowGone && XPending(dpy) > 0) {
+        XEvent event;
+        XNextEvent(dpy, &event);
+        handleEvent(&event);
+    }
+}
+
+void X11EditorWindow::handleEvent(void* raw) {
+    XEvent& event = *static_cast<XEvent*>(raw);
+    if (event.xany.window != window) return;
+    switch (event.type) {
+        case Expose:
+            copyToWindow(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+            XFlush(dpy);
+            return;
+        case DestroyNotify:
+            windowGone = true;
+            return;
+        default: break;
+    }
+    if (!frame) return;
+    switch (event.type) {
+        case ButtonPress: {
+            const XButtonEvent& b = event.xbutton;
+            CPoint where(b.x, b.y);
+            const int mods = x11ModifiersToButtons(b.state);
+            if (b.button >= 4 && b.button <= 7) {
+                const CMouseWheelAxis axis = b.button <= 5 ? kMouseWheelAxisY : kMouseWheelAxisX;
+                const float distance = (b.button == 4 || b.button == 6) ? 1.0f : -1.0f;
+                frame->onWheel(where, axis, distance, CButtonState(mods));
+                return;
+            }
+            int state = buttonBit(b.button) | mods;
+            if (b.button == lastPressButton && b.time - lastPressTime < kDoubleClickMs) state |= kDoubleClick;
+            lastPressButton = b.button;
+            lastPressTime = b.time;
+            // Keys go to the editor once the user has clicked into it.
+            withoutFatalErrors(dpy, [&] { return XSetInputFocus(dpy, window, RevertToParent, CurrentTime) != 0; });
+            frame->onMouseDown(where, CButtonState(state));
+            return;
+        }
+        case ButtonRelease: {
+            const XButtonEvent& b = event.xbutton;
+            if (!buttonBit(b.button)) return;
+            CPoint where(b.x, b.y);
+            frame->onMouseUp(where, CButtonState(buttonBit(b.button) | x11ModifiersToButtons(b.state)));
+            return;
+        }
+        case MotionNotify: {
+            // Only the latest position of a burst matters.
+            while (XCheckTypedWindowEvent(dpy, window, MotionNotify, &event)) {}
+            const XMotionEvent& m = event.xmotion;
+            CPoint where(m.x, m.y);
+            frame->onMouseMoved(where, CButtonState(heldButtons(m.state) | x11ModifiersToButtons(m.state)));
+            return;
+        }
+        case LeaveNotify: {
+            CPoint where(event.xcrossing.x, event.xcrossing.y);
+            frame->onMouseExited(where, CButtonState(x11ModifiersToButtons(event.xcrossing.state)));
+            return;
+        }
+        case KeyPress:
+        case KeyRelease: {
+            char typed[8] = {};
+            KeySym sym = NoSymbol;
+            const int length = XLookupString(&event.xkey, typed, sizeof typed, &sym, nullptr);
+            VstKeyCode key;
+            if (!x11KeyToKeyCode(sym, typed, length, event.xkey.state, key)) return;
+            if (event.type == KeyPress)
+                frame->onKeyDown(key);
+            else
+                frame->onKeyUp(key);
+            return;
+        }
+        default: return;
+    }
+}

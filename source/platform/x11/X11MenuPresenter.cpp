@@ -1,0 +1,282 @@
+#include "platform/x11/X11MenuPresenter.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/gui/COptionMenu.h"
+#include "platform/x11/X11EditorWindow.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <cairo-xlib.h>
+#include <cairo.h>
+
+using namespace VSTGUI;
+
+namespace {
+
+constexpr int kCheckSpace = 18;    // left of the text: check mark
+constexpr int kArrowSpace = 18;    // right of the text: sub-menu arrow
+constexpr double kFontSize = 12;
+constexpr unsigned long kReleaseChoosesAfterMs = 300;
+
+void selectFont(cairo_t* cr, bool bold) {
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, kFontSize);
+}
+
+int textWidth(const std::string& text, bool bold) {
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(scratch);
+    selectFont(cr, bold);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    return static_cast<int>(extents.x_advance + 0.999);
+}
+
+bool choosable(COptionMenu* menu, int index) {
+    CMenuItem* item = menu ? menu->getEntry(index) : nullptr;
+    return item && item->isSelectable();
+}
+
+}  // namespace
+
+X11MenuPresenter::~X11MenuPresenter() { closeLevelsFrom(0); }
+
+bool X11MenuPresenter::openLevel(COptionMenu* menu, int rootX, int rootY) {
+    const int count = menu ? menu->getNbEntries() : 0;
+    if (count <= 0) return false;
+    Display* dpy = owner.display();
+    const int screen = DefaultScreen(dpy);
+
+    Level level;
+    level.menu = menu;
+    const int perColumn = menu->getNbItemsPerColumn() > 0 ? menu->getNbItemsPerColumn() : count;
+    const int columns = (count + perColumn - 1) / perColumn;
+    level.rows = std::min(count, perColumn);
+    int widest = 40;
+    for (int i = 0; i < count; ++i) {
+        CMenuItem* item = menu->getEntry(i);
+        if (item && !item->isSeparator()) widest = std::max(widest, textWidth(item->getTitle(), item->isTitle()));
+    }
+    level.columnWidth = kCheckSpace + widest + kArrowSpace;
+    level.width = columns * level.columnWidth + 2 * kBorder;
+    level.height = level.rows * kRowHeight + 2 * kBorder;
+    // Kept on the screen: moved left or up when it would run off.
+    const int screenW = DisplayWidth(dpy, screen), screenH = DisplayHeight(dpy, screen);
+    level.x = std::max(0, std::min(rootX, screenW - level.width));
+    level.y = std::max(0, std::min(rootY, screenH - level.height));
+
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.save_under = True;
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask;
+    attributes.background_pixel = WhitePixel(dpy, screen);
+    level.window = XCreateWindow(dpy, RootWindow(dpy, screen), level.x, level.y, static_cast<unsigned>(level.width),
+                                 static_cast<unsigned>(level.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                 CWOverrideRedirect | CWSaveUnder | CWEventMask | CWBackPixel, &attributes);
+    XStoreName(dpy, level.window, "tarvon-menu");
+    level.surface = cairo_xlib_surface_create(dpy, level.window, DefaultVisual(dpy, screen), level.width, level.height);
+    XMapRaised(dpy, level.window);
+    levels.push_back(level);
+    drawLevel(levels.back());
+    return true;
+}
+
+void X11MenuPresenter::closeLevelsFrom(size_t first) {
+    Display* dpy = owner.display();
+    while (levels.size() > first) {
+        Level& level = levels.back();
+        cairo_surface_destroy(level.surface);
+        XDestroyWindow(dpy, level.window);
+        levels.pop_back();
+    }
+    if (first > 0 && first <= levels.size()) levels[first - 1].openSubmenuItem = -1;
+    XFlush(dpy);
+}
+
+int X11MenuPresenter::itemAt(const Level& level, int localX, int localY) const {
+    const int x = localX - kBorder, y = localY - kBorder;
+    if (x < 0 || y < 0 || y >= level.rows * kRowHeight) return -1;
+    const int column = x / level.columnWidth;
+    const int index = column * level.rows + y / kRowHeight;
+    return index < level.menu->getNbEntries() ? index : -1;
+}
+
+bool X11MenuPresenter::hit(int rootX, int rootY, size_t& levelIndex, int& item) const {
+    // Sub-menus lie above their parents: the deepest level is tried first.
+    for (size_t i = levels.size(); i-- > 0;) {
+        const Level& l = levels[i];
+        if (rootX >= l.x && rootX < l.x + l.width && rootY >= l.y && rootY < l.y + l.height) {
+            levelIndex = i;
+            item = itemAt(l, rootX - l.x, rootY - l.y);
+            return true;
+        }
+    }
+    return false;
+}
+
+void X11MenuPresenter::hover(size_t levelIndex, int item) {
+    Level& level = levels[levelIndex];
+    if (level.hover != item) {
+        level.hover = item;
+        drawLevel(level);
+    }
+    COptionMenu* sub = (item >= 0 && choosable(level.menu, item)) ? level.menu->getSubMenu(item) : nullptr;
+    if (level.openSubmenuItem == item && sub) return;
+    if (levelIndex + 1 < levels.size() && level.openSubmenuItem != item) closeLevelsFrom(levelIndex + 1);
+    if (sub && sub->getNbEntries() > 0) {
+        const int column = item / level.rows, row = item % level.rows;
+        const int x = level.x + kBorder + (column + 1) * level.columnWidth;
+        const int y = level.y + kBorder + row * kRowHeight;
+        level.openSubmenuItem = item;
+        openLevel(sub, x, y);
+    }
+}
+
+void X11MenuPresenter::drawLevel(Level& level) {
+    cairo_t* cr = cairo_create(level.surface);
+    cairo_set_source_rgb(cr, 0.94, 0.94, 0.94);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, 0.5, 0.5, level.width - 1, level.height - 1);
+    cairo_stroke(cr);
+    for (int i = 0; i < level.menu->getNbEntries(); ++i) {
+        CMenuItem* item = level.menu->getEntry(i);
+        if (!item) continue;
+        const double x = kBorder + (i / level.rows) * level.columnWidth;
+        const double y = kBorder + (i % level.rows) * kRowHeight;
+        if (item->isSeparator()) {
+            cairo_set_source_rgb(cr, 0.7, 0.7, 0.7);
+            cairo_move_to(cr, x + 4, y + kRowHeight / 2 + 0.5);
+            cairo_line_to(cr, x + level.columnWidth - 4, y + kRowHeight / 2 + 0.5);
+            cairo_stroke(cr);
+            continue;
+        }
+        const bool highlighted = i == level.hover && item->isSelectable();
+        if (highlighted) {
+            cairo_set_source_rgb(cr, 0.20, 0.40, 0.75);
+            cairo_rectangle(cr, x, y, level.columnWidth, kRowHeight);
+            cairo_fill(cr);
+        }
+        if (highlighted)
+            cairo_set_source_rgb(cr, 1, 1, 1);
+        else if (!item->isEnabled())
+            cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
+        else
+            cairo_set_source_rgb(cr, 0.05, 0.05, 0.05);
+        if (item->isChecked()) {
+            cairo_move_to(cr, x + 5, y + 10);
+            cairo_line_to(cr, x + 8, y + 14);
+            cairo_line_to(cr, x + 14, y + 5);
+            cairo_stroke(cr);
+        }
+        selectFont(cr, item->isTitle());
+        cairo_move_to(cr, x + kCheckSpace, y + kRowHeight - 6);
+        cairo_show_text(cr, item->getTitle().c_str());
+        if (item->getSubmenu()) {
+            const double ax = x + level.columnWidth - 12, ay = y + kRowHeight / 2.0;
+            cairo_move_to(cr, ax, ay - 4);
+            cairo_line_to(cr, ax + 5, ay);
+            cairo_line_to(cr, ax, ay + 4);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(level.surface);
+    XFlush(owner.display());
+}
+
+int X11MenuPresenter::present(COptionMenu* menu, const CPoint& where, COptionMenu** chosenMenu) {
+    if (!levels.empty()) return -1;   // one menu at a time
+    Display* dpy = owner.display();
+    const Window root = DefaultRootWindow(dpy);
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(dpy, owner.windowId(), root, static_cast<int>(where.x), static_cast<int>(where.y), &rootX,
+                          &rootY, &child);
+    if (!openLevel(menu, rootX, rootY)) return -1;
+
+    // The grabs route every click and key to the menus, so that a click
+    // anywhere else is seen (and cancels).
+    const Window grabWindow = levels[0].window;
+    XGrabPointer(dpy, grabWindow, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                 GrabModeAsync, None, None, CurrentTime);
+    XGrabKeyboard(dpy, grabWindow, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+
+    const unsigned long openedAt = monotonicMilliseconds();
+    bool pressedInside = false;
+    int result = -1;
+    COptionMenu* resultMenu = nullptr;
+    bool done = false;
+    while (!done) {
+        XEvent event;
+        XNextEvent(dpy, &event);
+        size_t levelIndex = 0;
+        int item = -1;
+        switch (event.type) {
+            case Expose: {
+                bool mine = false;
+                for (Level& l : levels)
+                    if (l.window == event.xexpose.window) {
+                        drawLevel(l);
+                        mine = true;
+                    }
+                if (!mine && event.xexpose.window == owner.windowId())
+                    owner.copyToWindow(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+                break;
+            }
+            case MotionNotify:
+                while (XCheckTypedEvent(dpy, MotionNotify, &event)) {}
+                if (hit(event.xmotion.x_root, event.xmotion.y_root, levelIndex, item)) hover(levelIndex, item);
+                break;
+            case ButtonPress:
+                if (!hit(event.xbutton.x_root, event.xbutton.y_root, levelIndex, item)) {
+                    done = true;   // a click outside every menu cancels
+                    break;
+                }
+                pressedInside = true;
+                hover(levelIndex, item);
+                break;
+            case ButtonRelease: {
+                const bool deliberate = pressedInside || monotonicMilliseconds() - openedAt > kReleaseChoosesAfterMs;
+                if (deliberate && hit(event.xbutton.x_root, event.xbutton.y_root, levelIndex, item) &&
+                    choosable(levels[levelIndex].menu, item) && !levels[levelIndex].menu->getSubMenu(item)) {
+                    result = item;
+                    resultMenu = levels[levelIndex].menu;
+                    done = true;
+                }
+                break;
+            }
+            case KeyPress: {
+                const KeySym sym = XLookupKeysym(&event.xkey, 0);
+                if (sym == XK_Escape) done = true;
+                if (sym == XK_Return || sym == XK_KP_Enter) {
+                    Level& l = levels.back();
+                    if (choosable(l.menu, l.hover) && !l.menu->getSubMenu(l.hover)) {
+                        result = l.hover;
+                        resultMenu = l.menu;
+                        done = true;
+                    }
+                }
+                break;
+            }
+            case DestroyNotify:
+                if (event.xdestroywindow.window == owner.windowId()) done = true;
+                break;
+            default: break;
+        }
+    }
+
+    XUngrabKeyboard(dpy, CurrentTime);
+    XUngrabPointer(dpy, CurrentTime);
+    closeLevelsFrom(0);
+    if (result >= 0 && chosenMenu) *chosenMenu = resultMenu;
+    return result;
+}

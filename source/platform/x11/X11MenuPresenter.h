@@ -1,0 +1,49 @@
+#pragma once
+// Pop-up menus as X11 override-redirect windows: items in columns, check
+// marks, titles, separators, disabled items and sub-menus that open beside
+// their item. present() runs its own event loop until the user chooses an
+// item, presses Escape or clicks outside every open menu.
+#include <cstddef>
+#include <vector>
+
+#include "platform/gui/CFrame.h"
+
+class X11EditorWindow;
+struct _cairo_surface;
+
+class X11MenuPresenter : public VSTGUI::IMenuPresenter {
+public:
+    explicit X11MenuPresenter(X11EditorWindow& owner) : owner(owner) {}
+    ~X11MenuPresenter() override;
+    X11MenuPresenter(const X11MenuPresenter&) = delete;
+    X11MenuPresenter& operator=(const X11MenuPresenter&) = delete;
+
+    // `where` is in the editor window's coordinates.
+    int present(VSTGUI::COptionMenu* menu, const VSTGUI::CPoint& where, VSTGUI::COptionMenu** chosenMenu) override;
+
+    // Item geometry, shared with tests that aim at items.
+    static constexpr int kRowHeight = 20;
+    static constexpr int kBorder = 2;
+
+private:
+    struct Level {
+        VSTGUI::COptionMenu* menu = nullptr;
+        unsigned long window = 0;
+        _cairo_surface* surface = nullptr;
+        int x = 0, y = 0, width = 0, height = 0;   // root coordinates
+        int columnWidth = 0, rows = 0;
+        int hover = -1;
+        int openSubmenuItem = -1;
+    };
+
+    bool openLevel(VSTGUI::COptionMenu* menu, int rootX, int rootY);
+    void closeLevelsFrom(size_t first);
+    void drawLevel(Level& level);
+    // The level and item under a root position; false outside every menu.
+    bool hit(int rootX, int rootY, size_t& level, int& item) const;
+    void hover(size_t level, int item);
+    int itemAt(const Level& level, int localX, int localY) const;
+
+    X11EditorWindow& owner;
+    std::vector<Level> levels;
+};

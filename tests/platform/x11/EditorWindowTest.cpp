@@ -1,0 +1,305 @@
+// The test plug-in's editor embedded in a host window on a real X server:
+// real pointer events sent through the server move its knob, press its
+// button and choose from its pop-up menus; the changes reach the host as
+// automation, the window repaints, and close removes the window. Twice in
+// a row, and with two instances open at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "EmbeddingHost.h"
+
+#include <X11/keysym.h>
+
+namespace {
+
+using namespace x11test;
+
+constexpr int kEditorWidth = 300, kEditorHeight = 160;
+struct Spot { int x, y; };
+constexpr Spot kKnobCentre{70, 70};
+constexpr Spot kButtonCentre{215, 35};
+constexpr Spot kMenuCentre{215, 95};
+constexpr int kMenuRow = 20, kMenuBorder = 2;   // the pop-up menu's item geometry
+
+class EditorWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        display = std::make_unique<TestDisplay>();
+        if (!display->get()) GTEST_SKIP() << "no X display";
+        lock = std::make_unique<PointerLock>();
+    }
+    void TearDown() override {
+        lock.reset();
+        display.reset();
+    }
+
+    // Opens the instance's editor in a new host window at (x, y); returns
+    // the editor's own window.
+    Window openEditor(PluginInstance& plugin, Window& host, int x, int y) {
+        host = display->makeHostWindow(x, y, kEditorWidth + 40, kEditorHeight + 40);
+        ERect* rect = nullptr;
+        EXPECT_EQ(plugin.dispatch(effEditGetRect, 0, 0, &rect), 1);
+        EXPECT_NE(rect, nullptr);
+        if (rect) {
+            EXPECT_EQ(rect->right - rect->left, kEditorWidth);
+            EXPECT_EQ(rect->bottom - rect->top, kEditorHeight);
+        }
+        plugin.dispatch(effSetEditKnobMode, 0, 2);   // linear dragging
+        EXPECT_EQ(plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(host)), 1);
+        Window editor = 0;
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                const auto kids = display->children(host);
+                editor = kids.size() == 1 ? kids[0] : 0;
+                return editor && display->viewable(editor);
+            },
+            [&] { plugin.dispatch(effEditIdle); }));
+        return editor;
+    }
+
+    void closeEditor(PluginInstance& plugin, Window host) {
+        plugin.dispatch(effEditClose);
+        EXPECT_TRUE(display->children(host).empty());
+        display->destroyWindow(host);
+    }
+
+    void click(Window w, Spot s) {
+        int rx, ry;
+        display->toRoot(w, s.x, s.y, rx, ry);
+        display->movePointer(rx, ry);
+        display->button(1, true);
+        display->button(1, false);
+    }
+
+    // Presses the knob, drags it `dy` pixels up in steps, releases.
+    void dragKnob(PluginInstance& plugin, Window editor, int dy) {
+        int rx, ry;
+        display->toRoot(editor, kKnobCentre.x, kKnobCentre.y, rx, ry);
+        display->movePointer(rx, ry);
+        display->button(1, true);
+        idleFor(plugin, 30);
+        for (int step = 1; step <= 5; ++step) {
+            display->movePointer(rx, ry - dy * step / 5);
+            idleFor(plugin, 20);
+        }
+        display->button(1, false);
+        idleFor(plugin, 30);
+    }
+
+    void idleFor(PluginInstance& plugin, int ms) {
+        pumpUntil([] { return false; }, [&] { plugin.dispatch(effEditIdle); }, ms);
+    }
+
+    std::vector<unsigned long> knobPixels(Window editor) {
+        return display->pixels(editor, kKnobCentre.x - 50, kKnobCentre.y - 50, 100, 100);
+    }
+
+    std::unique_ptr<TestDisplay> display;
+    std::unique_ptr<PointerLock> lock;
+};
+
+TEST_F(EditorWindowTest, DragMovesTheKnobReachesTheHostAndRepaints) {
+    PluginInstance plugin;
+    ASSERT_TRUE(plugin.loaded());
+    for (int round = 0; round < 2; ++round) {   // open, use, close, twice in a row
+        SCOPED_TRACE(round);
+        Window host = 0;
+        const Window editor = openEditor(plugin, host, 10, 10);
+        ASSERT_NE(editor, 0u);
+        plugin.record = HostRecord();
+        const float before = plugin.parameter(0);
+        idleFor(plugin, 50);
+        const auto pixelsBefore = knobPixels(editor);
+
+        dragKnob(plugin, editor, 50);
+        float last = -1;
+        ASSERT_GT(plugin.record.lastValueOf(0, last), 0);
+        // 50 pixels of a 200-pixel linear range: a quarter of the range up.
+        EXPECT_NEAR(last, std::min(1.0f, before + 0.25f), 0.05f);
+        EXPECT_FLOAT_EQ(plugin.parameter(0), last);
+        EXPECT_GE(plugin.record.beginEdits, 1);
+        EXPECT_EQ(plugin.record.beginEdits, plugin.record.endEdits);
+
+        EXPECT_TRUE(pumpUntil([&] { return knobPixels(editor) != pixelsBefore; },
+                              [&] { plugin.dispatch(effEditIdle); }));
+        closeEditor(plugin, host);
+        plugin.dispatch(effEditIdle);   // idle after close does nothing
+        plugin.setParameter(0, 0.5f);
+    }
+}
+
+TEST_F(EditorWindowTest, ButtonClickReachesTheHost) {
+    PluginInstance plugin;
+    ASSERT_TRUE(plugin.loaded());
+    Window host = 0;
+    const Window editor = openEditor(plugin, host, 10, 10);
+    ASSERT_NE(editor, 0u);
+    click(editor, kButtonCentre);
+    float value = -1;
+    EXPECT_TRUE(pumpUntil([&] { return plugin.record.lastValueOf(1, value) > 0; },
+                          [&] { plugin.dispatch(effEditIdle); }));
+    closeEditor(plugin, host);
+}
+
+// Chooses from the pop-up menu from a second thread: the editor's thread
+// sits in the menu's modal loop meanwhile, as it would for a user.
+class MenuUser {
+public:
+    explicit MenuUser(std::function<void(TestDisplay&)> script)
+        : thread([this, script] {
+              TestDisplay d;
+              script(d);
+              finished = true;
+          }) {}
+    ~MenuUser() { thread.join(); }
+    std::atomic<bool> finished{false};
+
+private:
+    std::thread thread;
+};
+
+bool waitForMenus(TestDisplay& d, size_t count, std::vector<Window>& menus) {
+    return pumpUntil([&] { return (menus = d.windowsNamed("tarvon-menu")).size() >= count; }, [] {}, 3000);
+}
+
+void clickMenuItem(TestDisplay& d, Window menu, int item) {
+    int x, y, w, h;
+    d.geometry(menu, x, y, w, h);
+    d.movePointer(x + kMenuBorder + 20, y + kMenuBorder + item * kMenuRow + kMenuRow / 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    d.button(1, true);
+    d.button(1, false);
+}
+
+TEST_F(EditorWindowTest, MenuChoicesIncludingSubMenuReachTheHost) {
+    PluginInstance plugin;
+    ASSERT_TRUE(plugin.loaded());
+    Window host = 0;
+    const Window editor = openEditor(plugin, host, 10, 10);
+    ASSERT_NE(editor, 0u);
+
+    struct Case { const char* name; std::function<void(TestDisplay&)> script; float expected; };
+    const Case cases[] = {
+        {"second item", [](TestDisplay& d) {
+             std::vector<Window> menus;
+             if (waitForMenus(d, 1, menus)) clickMenuItem(d, menus[0], 1);
+         }, 1.0f / 3},
+        {"sub-menu item", [](TestDisplay& d) {
+             std::vector<Window> menus;
+             if (!waitForMenus(d, 1, menus)) return;
+             int x, y, w, h;
+             d.geometry(menus[0], x, y, w, h);
+             d.movePointer(x + kMenuBorder + 20, y + kMenuBorder + 2 * kMenuRow + kMenuRow / 2);   // "More"
+             std::vector<Window> both;
+             if (!waitForMenus(d, 2, both)) return;
+             const Window sub = both[0] == menus[0] ? both[1] : both[0];
+             int sx, sy, sw, sh;
+             d.geometry(sub, sx, sy, sw, sh);
+             d.movePointer(sx + kMenuBorder + 20, y + kMenuBorder + 2 * kMenuRow + kMenuRow / 2);   // across
+             clickMenuItem(d, sub, 0);   // "Three"
+         }, 2.0f / 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plugin.record = HostRecord();
+        {
+            MenuUser user(c.script);
+            click(editor, kMenuCentre);
+            pumpUntil([&] { return user.finished.load(); }, [&] { plugin.dispatch(effEditIdle); }, 5000);
+        }
+        idleFor(plugin, 30);
+        float value = -1;
+        ASSERT_GT(plugin.record.lastValueOf(2, value), 0);
+        EXPECT_NEAR(value, c.expected, 1e-5);
+        TestDisplay check;
+        EXPECT_TRUE(check.windowsNamed("tarvon-menu").empty());
+    }
+    closeEditor(plugin, host);
+}
+
+TEST_F(EditorWindowTest, EscapeAndClickOutsideCancelTheMenu) {
+    PluginInstance plugin;
+    ASSERT_TRUE(plugin.loaded());
+    Window host = 0;
+    const Window editor = openEditor(plugin, host, 10, 10);
+    ASSERT_NE(editor, 0u);
+    const std::function<void(TestDisplay&)> scripts[] = {
+        [](TestDisplay& d) {
+            std::vector<Window> menus;
+            if (waitForMenus(d, 1, menus)) d.key(XK_Escape);
+        },
+        [](TestDisplay& d) {
+            std::vector<Window> menus;
+            if (!waitForMenus(d, 1, menus)) return;
+            d.movePointer(900, 900);   // nowhere near the menu
+            d.button(1, true);
+            d.button(1, false);
+        },
+    };
+    for (const auto& script : scripts) {
+        plugin.record = HostRecord();
+        {
+            MenuUser user(script);
+            click(editor, kMenuCentre);
+            pumpUntil([&] { return user.finished.load(); }, [&] { plugin.dispatch(effEditIdle); }, 5000);
+        }
+        idleFor(plugin, 50);
+        float value = -1;
+        EXPECT_EQ(plugin.record.lastValueOf(2, value), 0);
+        TestDisplay check;
+        EXPECT_TRUE(check.windowsNamed("tarvon-menu").empty());
+    }
+    closeEditor(plugin, host);
+}
+
+TEST_F(EditorWindowTest, TwoInstancesOpenAtOnceWorkIndependently) {
+    PluginInstance first, second;
+    ASSERT_TRUE(first.loaded());
+    ASSERT_TRUE(second.loaded());
+    Window host1 = 0, host2 = 0;
+    const Window editor1 = openEditor(first, host1, 10, 10);
+    const Window editor2 = openEditor(second, host2, 420, 10);
+    ASSERT_NE(editor1, 0u);
+    ASSERT_NE(editor2, 0u);
+    const auto pixels1 = knobPixels(editor1);
+
+    // Both idle in turn, as a host's user-interface thread would call them.
+    auto idleBoth = [&](int ms) {
+        pumpUntil([] { return false; }, [&] {
+            first.dispatch(effEditIdle);
+            second.dispatch(effEditIdle);
+        }, ms);
+    };
+    int rx, ry;
+    display->toRoot(editor2, kKnobCentre.x, kKnobCentre.y, rx, ry);
+    display->movePointer(rx, ry);
+    display->button(1, true);
+    idleBoth(30);
+    for (int step = 1; step <= 5; ++step) {
+        display->movePointer(rx, ry - 8 * step);
+        idleBoth(20);
+    }
+    display->button(1, false);
+    idleBoth(60);
+
+    float value = -1;
+    EXPECT_GT(second.record.lastValueOf(0, value), 0);
+    EXPECT_NEAR(value, 0.7f, 0.05f);
+    EXPECT_EQ(first.record.automation.size(), 0u);
+    EXPECT_FLOAT_EQ(first.parameter(0), 0.5f);
+    EXPECT_EQ(knobPixels(editor1), pixels1);
+
+    // Closing one leaves the other working.
+    closeEditor(first, host1);
+    second.record = HostRecord();
+    dragKnob(second, editor2, -40);
+    EXPECT_GT(second.record.lastValueOf(0, value), 0);
+    closeEditor(second, host2);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include "EmbeddingHost.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+
+namespace x11test {
+
+namespace {
+
+VstIntPtr hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float opt) {
+    HostRecord* record = effect ? static_cast<HostRecord*>(effect->user) : nullptr;
+    switch (opcode) {
+        case audioMasterVersion: return kVstVersion;
+        case audioMasterAutomate:
+            if (record) record->automation.emplace_back(index, opt);
+            return 0;
+        case audioMasterBeginEdit:
+            if (record) ++record->beginEdits;
+            return 1;
+        case audioMasterEndEdit:
+            if (record) ++record->endEdits;
+            return 1;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+int HostRecord::lastValueOf(int parameter, float& value) const {
+    int count = 0;
+    for (const auto& a : automation)
+        if (a.first == parameter) {
+            value = a.second;
+            ++count;
+        }
+    return count;
+}
+
+PluginInstance::PluginInstance() {
+    library = dlopen(TARVON_TEST_EDITOR_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    if (!library) return;
+    using Entry = AEffect* (*)(audioMasterCallback);
+    auto entry = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"));
+    effect = entry ? entry(hostCallback) : nullptr;
+    if (!effect) return;
+    effect->user = &record;
+    dispatch(effOpen);
+}
+
+PluginInstance::~PluginInstance() {
+    if (effect) effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+    if (library) dlclose(library);
+}
+
+VstIntPtr PluginInstance::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr) {
+    return effect->dispatcher(effect, opcode, index, value, ptr, 0.0f);
+}
+
+TestDisplay::TestDisplay() : dpy(nullptr) {
+    if (!std::getenv("DISPLAY")) return;
+    // The server resets when its last client leaves (as after the previous
+    // test); connections are refused for a moment then.
+    pumpUntil([&] { return (dpy = XOpenDisplay(nullptr)) != nullptr; }, [] {}, 3000);
+}
+
+TestDisplay::~TestDisplay() {
+    if (dpy) XCloseDisplay(dpy);
+}
+
+Window TestDisplay::makeHostWindow(int x, int y, int width, int height) {
+    XSetWindowAttributes a{};
+    a.override_redirect = True;   // placed where asked, window manager or not
+    a.background_pixel = WhitePixel(dpy, DefaultScreen(dpy));
+    a.event_mask = StructureNotifyMask;
+    const Window w = XCreateWindow(dpy, DefaultRootWindow(dpy), x, y, static_cast<unsigned>(width),
+                                   static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                   CWOverrideRedirect | CWBackPixel | CWEventMask, &a);
+    XMapRaised(dpy, w);
+    XEvent e;
+    do {
+        XWindowEvent(dpy, w, StructureNotifyMask, &e);
+    } while (e.type != MapNotify);
+    return w;
+}
+
+void TestDisplay::destroyWindow(Window w) {
+    XDestroyWindow(dpy, w);
+    XSync(dpy, False);
+}
+
+std::vector<Window> TestDisplay::children(Window w) {
+    XSync(dpy, False);
+    Window root, parent, *list = nullptr;
+    unsigned int count = 0;
+    std::vector<Window> result;
+    if (XQueryTree(dpy, w, &root, &parent, &list, &count)) result.assign(list, list + count);
+    if (list) XFree(list);
+    return result;
+}
+
+bool TestDisplay::viewable(Window w) {
+    XWindowAttributes a;
+    return XGetWindowAttributes(dpy, w, &a) && a.map_state == IsViewable;
+}
+
+void TestDisplay::toRoot(Window w, int x, int y, int& rootX, int& rootY) {
+    Window child;
+    XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), x, y, &rootX, &rootY, &child);
+}
+
+std::vector<unsigned long> TestDisplay::pixels(Window w, int x, int y, int width, int height) {
+    XSync(dpy, False);
+    std::vector<unsigned long> result;
+    XImage* image = XGetImage(dpy, w, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
+                              ZPixmap);
+    if (!image) return result;
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i) result.push_back(XGetPixel(image, i, j));
+    XDestroyImage(image);
+    return result;
+}
+
+std::vector<Window> TestDisplay::windowsNamed(const char* name) {
+    std::vector<Window> found;
+    for (Window w : children(DefaultRootWindow(dpy))) {
+        char* windowName = nullptr;
+        if (XFetchName(dpy, w, &windowName) && windowName) {
+            if (std::strcmp(windowName, name) == 0 && viewable(w)) found.push_back(w);
+            XFree(windowName);
+        }
+    }
+    return found;
+}
+
+void TestDisplay::geometry(Window w, int& x, int& y, int& width, int& height) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(dpy, w, &a);
+    x = a.x;
+    y = a.y;
+    width = a.width;
+    height = a.height;
+}
+
+void TestDisplay::movePointer(int rootX, int rootY) {
+    XTestFakeMotionEvent(dpy, -1, rootX, rootY, CurrentTime);
+    sync();
+}
+
+void TestDisplay::button(unsigned int b, bool press) {
+    XTestFakeButtonEvent(dpy, b, press ? True : False, CurrentTime);
+    sync();
+}
+
+void TestDisplay::key(unsigned long keysym) {
+    const KeyCode code = XKeysymToKeycode(dpy, keysym);
+    XTestFakeKeyEvent(dpy, code, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+    sync();
+}
+
+void TestDisplay::sync() { XSync(dpy, False); }
+
+bool pumpUntil(const std::function<bool()>& done, const std::function<void()>& step, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        step();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+PointerLock::PointerLock() {
+    const char* display = std::getenv("DISPLAY");
+    std::string path = "/tmp/tarvon-xtest-";
+    for (const char* p = display ? display : ""; *p; ++p) path += (*p == '/' || *p == ':') ? '_' : *p;
+    path += ".lock";
+    fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0) flock(fd, LOCK_EX);
+}
+
+PointerLock::~PointerLock() {
+    if (fd >= 0) {
+        flock(fd, LOCK_UN);
+        close(fd);
+    }
+}
+
+}  // namespace x11test

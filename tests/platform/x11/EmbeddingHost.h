@@ -1,0 +1,92 @@
+#pragma once
+// A tiny host for the window tests: loads the test plug-in, records the
+// automation it reports, makes top-level windows to embed its editor in,
+// and drives the pointer and keyboard through the X server (XTest) so
+// every event takes the same road a user's would.
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/vst/VstAbi.h"
+
+namespace x11test {
+
+struct HostRecord {
+    std::vector<std::pair<int, float>> automation;   // (parameter, value)
+    int beginEdits = 0;
+    int endEdits = 0;
+    int lastValueOf(int parameter, float& value) const;   // count of reports of that parameter
+};
+
+class PluginInstance {
+public:
+    PluginInstance();
+    ~PluginInstance();
+    PluginInstance(const PluginInstance&) = delete;
+    PluginInstance& operator=(const PluginInstance&) = delete;
+
+    bool loaded() const { return effect != nullptr; }
+    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr);
+    float parameter(int index) const { return effect->getParameter(effect, index); }
+    void setParameter(int index, float value) { effect->setParameter(effect, index, value); }
+    HostRecord record;
+
+private:
+    void* library = nullptr;
+    AEffect* effect = nullptr;
+};
+
+// A connection of the test's own: the "host" side of the display.
+class TestDisplay {
+public:
+    TestDisplay();
+    ~TestDisplay();
+    TestDisplay(const TestDisplay&) = delete;
+    TestDisplay& operator=(const TestDisplay&) = delete;
+
+    Display* get() const { return dpy; }
+    // A mapped top-level window at (x, y).
+    Window makeHostWindow(int x, int y, int width, int height);
+    void destroyWindow(Window w);
+    // The child windows of w (an embedded editor's window).
+    std::vector<Window> children(Window w);
+    bool viewable(Window w);
+    // Root coordinates of a point of w.
+    void toRoot(Window w, int x, int y, int& rootX, int& rootY);
+    // The pixels of a region of w, as 32-bit values.
+    std::vector<unsigned long> pixels(Window w, int x, int y, int width, int height);
+    // Top-level windows whose name is `name`.
+    std::vector<Window> windowsNamed(const char* name);
+    void geometry(Window w, int& x, int& y, int& width, int& height);
+
+    // Pointer and keys through XTest.
+    void movePointer(int rootX, int rootY);
+    void button(unsigned int button, bool press);
+    void key(unsigned long keysym);
+    void sync();
+
+private:
+    Display* dpy;
+};
+
+// Runs `step` (an idle call) every few milliseconds until `done` holds or
+// the time is up; returns whether it held.
+bool pumpUntil(const std::function<bool()>& done, const std::function<void()>& step, int timeoutMs = 3000);
+
+// Serialises tests that move the one pointer of the display, across the
+// test processes that share the display.
+class PointerLock {
+public:
+    PointerLock();
+    ~PointerLock();
+    PointerLock(const PointerLock&) = delete;
+    PointerLock& operator=(const PointerLock&) = delete;
+
+private:
+    int fd = -1;
+};
+
+}  // namespace x11test
