@@ -36,7 +36,10 @@ double measuredGain(int mode, float cv, float resonance, double freq) {
     return testsupport::toneMagnitude(tail, freq, kRate) / testsupport::toneMagnitude(ref, freq, kRate);
 }
 
-float coefficientFor(float cv) { return static_cast<float>(1.4 * interp1(cv, antilogtab, antilogtabsize)); }
+float coefficientFor(float cv) {
+    computeLookupTables();
+    return static_cast<float>(1.4 * interp1(cv, antilogtab, antilogtabsize));
+}
 
 // Linear model of the ladder: each stage moves by c = g - g^2/2 + g^3/6 -
 // g^4/24 of its distance per step (one Runge-Kutta step), the feedback is
