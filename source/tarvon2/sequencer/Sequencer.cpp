@@ -78,7 +78,8 @@ void Sequencer::beginNote(const TarvonPattern& pattern) {
         octaves = static_cast<float>(p / 12.0);
         pitchRatio = std::pow(2.0f, static_cast<float>(p) / 12.0f);
     }
-    if (!stepGate && !tie) noteLength = 1;
+    // A rest followed by tied steps lasts over them, so the steps keep their
+    // time and the pattern its length in time.
     position += noteLength;
     if (position >= pattern.getLength() || position >= TarvonPattern::kMaxSteps) position = 0;
     if (gate && !slideIn) trigger = 1;

@@ -200,6 +200,23 @@ TEST(Sequencer, RestLastsOneStepAndKeepsThePitch) {
     EXPECT_FLOAT_EQ(rig.at(Sequencer::kOctavesOut, rest), 19.0f / 12.0f);
 }
 
+TEST(Sequencer, ARestFollowedByTiedStepsLastsOverThem) {
+    Rig rig;
+    TarvonPattern& p = rig.pattern();
+    p.setLength(5);
+    p.StoreNote(0, step_t(0, step_t::kGate));
+    p.StoreNote(1, step_t(0, 0));
+    p.StoreNote(2, step_t(0, step_t::kTie));
+    p.StoreNote(3, step_t(0, step_t::kTie));
+    p.StoreNote(4, step_t(2, step_t::kGate));
+    rig.run(6 * 5512, 512);
+    const std::vector<int> t = rig.triggers();
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_NEAR(t[1] - t[0], 4 * 5512.5, 1.0);  // step 0, then the rest over steps 1 to 3
+    EXPECT_NEAR(t[2] - t[1], 5512.5, 1.0);      // step 4, then the pattern starts again
+    EXPECT_EQ(rig.at(Sequencer::kGateOut, 3 * 5513), 0.0f);
+}
+
 TEST(Sequencer, PositionWrapsAtThePatternLength) {
     Rig rig;
     TarvonPattern& p = rig.pattern();
