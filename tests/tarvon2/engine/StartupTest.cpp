@@ -1,0 +1,290 @@
+// The start-up sequence on a fresh data folder: every file present, none
+// present, and each one corrupt; and what destruction leaves behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "support/TempDir.h"
+#include "tarvon2/dsp/tables/LookupTables.h"
+#include "tarvon2/engine/Tarvon.h"
+#include "tarvon2/patch/TarvonPatch.h"
+
+namespace {
+
+std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Bytes that no reader can make sense of: NULs, control characters,
+// unbalanced quotes and brackets, high bytes.
+std::string garbage() {
+    std::string text;
+    unsigned state = 12345u;
+    for (int i = 0; i < 3000; ++i) {
+        state = state * 1103515245u + 12345u;
+        text.push_back(static_cast<char>((state >> 16) & 0xff));
+    }
+    return text + "\"[\x01\x00=";
+}
+
+class Startup : public testing::Test {
+protected:
+    void SetUp() override { setenv("TARVON_DATA_DIR", dir.path().c_str(), 1); }
+    void TearDown() override { unsetenv("TARVON_DATA_DIR"); }
+
+    std::filesystem::path file(const std::string& name) const { return dir.path() / name; }
+
+    std::unique_ptr<Tarvon> start() { return std::make_unique<Tarvon>(nullptr); }
+
+    // The complete set of files, each with values other than the defaults.
+    void writeEveryFile() {
+        writeFile(file("Config.ini"),
+                  "; Tarvon Configuration\nMaxPolyphony = 0x0c\nFilterMode = 5\nAutoRun = 0\nTuningMode = 0\n"
+                  "BassBoost = 0.5\nMidiOutputChannel = 3\nTuning = \"" +
+                      file("fifths.scl").string() + "\"\nStartupPatch = \"Other/Unused.tarv\"\n");
+        writeFile(file("fifths.scl"), "! fifths.scl\nfifths\n 2\n3/2\n2/1\n");
+        writeFile(file("MidiCC.ini"),
+                  ";Value of -1 means not assigned\nMidiCC.Filter_Cutoff = 20\nMidiCC.Output_Variable = 21\n"
+                  "MidiCC.Output_Variable = 22\n");
+        writeFile(file("StartupPatch.ini"), "\"Bass/Acid.tarv\"");
+        auto engine = std::make_unique<Tarvon>(nullptr);  // only for its tables
+        auto patch = std::make_unique<TarvonPatch>();
+        patch->setParameter(tarvon::kFilterCutoff, 0.25f);
+        patch->setState(tarvon::kStateFilterMode, 2);
+        patch->getPattern(0)->setLength(7);
+        std::filesystem::create_directories(file("Tarvon Patches/Bass"));
+        ASSERT_TRUE(patch->Save(engine->getPatchTables(), file("Tarvon Patches/Bass/Acid.tarv").c_str()));
+        engine.reset();
+        // That engine wrote its own files at destruction; put ours back.
+        writeFile(file("MidiCC.ini"),
+                  ";Value of -1 means not assigned\nMidiCC.Filter_Cutoff = 20\nMidiCC.Output_Variable = 21\n"
+                  "MidiCC.Output_Variable = 22\n");
+        std::filesystem::remove(file("Tarvon Patch.tarv"));
+    }
+
+    static void expectDefaultSettings(Tarvon& engine) {
+        const TarvonSettings s = engine.getSettings();
+        const TarvonSettings d;
+        EXPECT_EQ(s.maxPolyphony, d.maxPolyphony);
+        EXPECT_EQ(s.bendRange, d.bendRange);
+        EXPECT_EQ(s.retrigger, d.retrigger);
+        EXPECT_EQ(s.autoRun, d.autoRun);
+        EXPECT_EQ(s.filterMode, d.filterMode);
+        EXPECT_EQ(s.syncMode, d.syncMode);
+        EXPECT_EQ(s.midiMode, d.midiMode);
+        EXPECT_EQ(s.tuningMode, d.tuningMode);
+        EXPECT_EQ(s.bassBoost, d.bassBoost);
+        EXPECT_EQ(s.oscModel, d.oscModel);
+        EXPECT_EQ(s.clearNotes, d.clearNotes);
+        EXPECT_EQ(s.accentVelocity, d.accentVelocity);
+        EXPECT_EQ(s.parameterSmoothing, d.parameterSmoothing);
+        EXPECT_EQ(s.clockSync, d.clockSync);
+        EXPECT_EQ(s.activeClocks, d.activeClocks);
+        EXPECT_EQ(s.guiKnobMode, d.guiKnobMode);
+        EXPECT_EQ(s.midiOutput, d.midiOutput);
+        EXPECT_EQ(s.midiOutputChannel, d.midiOutputChannel);
+        EXPECT_STREQ(s.tuning, "");
+        EXPECT_STREQ(s.startupPatch, "");
+    }
+
+    static void expectEqualTemperedTuning(Tarvon& engine) {
+        for (int k = 0; k < 128; ++k) EXPECT_EQ(engine.getTuningTable()[k], noteFreqTab[k]) << k;
+    }
+
+    static void expectDefaultMap(Tarvon& engine) {
+        EXPECT_EQ(engine.LookupCC(tarvon::kFilterCutoff), 74);
+        EXPECT_EQ(engine.LookupCC(tarvon::kMasterVolume), 7);
+        EXPECT_EQ(engine.LookupCC(tarvon::kOutputVariable1), -1);
+        EXPECT_EQ(engine.LookupCC(tarvon::kTempo), -1);
+    }
+
+    testsupport::TempDir dir;
+};
+
+TEST_F(Startup, WithoutAnyFileTheInstrumentStartsOnItsDefaults) {
+    auto engine = start();
+    expectDefaultSettings(*engine);
+    expectEqualTemperedTuning(*engine);
+    expectDefaultMap(*engine);
+    const std::string folder = dir.path().string() + "/";
+    EXPECT_EQ(std::string(engine->getPlugDir()), folder);
+    EXPECT_EQ(std::string(engine->getPatchDir()), folder + "Tarvon Patches/");
+    EXPECT_EQ(std::string(engine->getCurrentPatchFilename()), folder + "Tarvon Patches/Tarvon Patch.tarv");
+    EXPECT_NEAR(engine->getTempo(), 120.0, 1e-3);
+    EXPECT_EQ(engine->getRunStop(), 0);
+    EXPECT_EQ(engine->getMidiLearn(), 0);
+    // Every pattern cleared with ClearNotes 1: sixteen gated steps of note 0.
+    for (int p = 0; p < Tarvon::kNumPatterns; ++p) {
+        const TarvonPattern& pattern = engine->getPatternsPtr()[p];
+        ASSERT_EQ(pattern.getLength(), 16) << p;
+        for (int s = 0; s < 16; ++s) {
+            EXPECT_EQ(pattern.getNoteFlags(s), step_t::kGate) << p << " " << s;
+            EXPECT_EQ(pattern.getNotePitch(s), 0) << p << " " << s;
+        }
+    }
+}
+
+TEST_F(Startup, WithEveryFilePresentEachOneIsApplied) {
+    writeEveryFile();
+    auto engine = start();
+    const TarvonSettings s = engine->getSettings();
+    EXPECT_EQ(s.maxPolyphony, 12);
+    EXPECT_EQ(s.autoRun, 0);
+    EXPECT_EQ(s.tuningMode, 0);
+    EXPECT_FLOAT_EQ(s.bassBoost, 0.5f);
+    EXPECT_EQ(s.midiOutputChannel, 2);
+    EXPECT_EQ(std::string(s.tuning), file("fifths.scl").string());
+    // Config.ini's start-up patch name is not used; StartupPatch.ini's is.
+    EXPECT_STREQ(engine->getStartupPatch(), "Bass/Acid.tarv");
+
+    // Two degrees (1, 3/2) repeating an octave higher each time from note 0.
+    const float* table = engine->getTuningTable();
+    EXPECT_FLOAT_EQ(table[0], noteFreqTab[0]);
+    EXPECT_FLOAT_EQ(table[1], noteFreqTab[0] * 1.5f);
+    EXPECT_FLOAT_EQ(table[2], noteFreqTab[0] * 2.0f);
+
+    EXPECT_EQ(engine->LookupCC(tarvon::kFilterCutoff), 20);
+    EXPECT_EQ(engine->LookupCC(tarvon::kOutputVariable1), 21);
+    EXPECT_EQ(engine->LookupCC(tarvon::kOutputVariable2), 22);
+    EXPECT_EQ(engine->LookupCC(tarvon::kMasterVolume), 7);  // not in the file: default kept
+
+    // The start-up patch replaces the states Config.ini set.
+    EXPECT_EQ(std::string(engine->getCurrentPatchFilename()),
+              dir.path().string() + "/Tarvon Patches/Bass/Acid.tarv");
+    EXPECT_EQ(engine->getFilterMode(), 2);
+    EXPECT_FLOAT_EQ(engine->getParameter(tarvon::kFilterCutoff), 0.25f);
+    EXPECT_EQ(engine->getCurrentPatternPtr()->getLength(), 7);
+}
+
+TEST_F(Startup, WithoutAStartupPatchConfigStatesStay) {
+    writeEveryFile();
+    std::filesystem::remove(file("StartupPatch.ini"));
+    auto engine = start();
+    EXPECT_EQ(engine->getFilterMode(), 5);
+    EXPECT_STREQ(engine->getStartupPatch(), "");
+}
+
+// Each file corrupt in turn, the others intact: only what the corrupt file
+// would have brought falls back to its default.
+TEST_F(Startup, EachCorruptFileLeavesItsOwnDefaultsAndTheRestWorks) {
+    const struct {
+        const char* name;
+        const char* file;
+        std::string content;
+    } cases[] = {
+        {"config", "Config.ini", garbage()},
+        {"tuning", "fifths.scl", "fifths\n2\n3/0\n2/1\n"},
+        {"truncated tuning", "fifths.scl", "fifths\n12\n100.0\n"},
+        {"controller map", "MidiCC.ini", garbage()},
+        {"start-up patch name", "StartupPatch.ini", garbage()},
+        {"start-up patch name too long", "StartupPatch.ini", "\"" + std::string(400, 'x') + ".tarv\""},
+        {"start-up patch", "Tarvon Patches/Bass/Acid.tarv", garbage()},
+        {"wavetable", "Tarvon Data/wtsaw.dat", garbage()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        writeEveryFile();
+        writeFile(file(c.file), c.content);
+        auto engine = start();
+        const std::string which = c.file;
+        if (which == "Config.ini") {
+            EXPECT_EQ(engine->getMaxPolyphony(), 6);
+            EXPECT_EQ(engine->getTuningExact(), 1);
+            expectEqualTemperedTuning(*engine);  // no tuning file named
+        } else {
+            EXPECT_EQ(engine->getMaxPolyphony(), 12);
+        }
+        if (which == "fifths.scl") {
+            expectEqualTemperedTuning(*engine);
+        } else if (which != "Config.ini") {
+            EXPECT_FLOAT_EQ(engine->getTuningTable()[1], noteFreqTab[0] * 1.5f);
+        }
+        if (which == "MidiCC.ini") {
+            expectDefaultMap(*engine);
+        } else {
+            EXPECT_EQ(engine->LookupCC(tarvon::kFilterCutoff), 20);
+        }
+        const bool patchLoads = which != "StartupPatch.ini" && which.find(".tarv") == std::string::npos;
+        if (patchLoads) {
+            EXPECT_EQ(engine->getFilterMode(), 2);
+        } else {
+            EXPECT_EQ(engine->getFilterMode(), which == "Config.ini" ? 3 : 5);
+            EXPECT_EQ(std::string(engine->getCurrentPatchFilename()),
+                      dir.path().string() + "/Tarvon Patches/Tarvon Patch.tarv");
+            EXPECT_FLOAT_EQ(engine->getParameter(tarvon::kFilterCutoff), 0.5f);
+        }
+    }
+}
+
+TEST_F(Startup, DestructionKeepsTheMapAndThePatchAndALearnedControllerSurvives) {
+    {
+        auto engine = start();
+        engine->ReplaceCC(30, tarvon::kOutputVariable2);  // learned on the second "Output Variable"
+        engine->ReplaceCC(31, tarvon::kOutputVariable1);
+        engine->setParameter(tarvon::kFilterResonance, 0.8f);
+    }
+    const std::string map = readAll(file("MidiCC.ini"));
+    EXPECT_EQ(map.rfind(";Value of -1 means not assigned\n", 0), 0u);
+    EXPECT_NE(map.find("MidiCC.Filter_Cutoff = 74\n"), std::string::npos);
+    ASSERT_TRUE(std::filesystem::is_regular_file(file("Tarvon Patch.tarv")));
+
+    auto engine = start();
+    EXPECT_EQ(engine->LookupCC(tarvon::kOutputVariable2), 30);
+    EXPECT_EQ(engine->LookupCC(tarvon::kOutputVariable1), 31);
+    auto saved = std::make_unique<TarvonPatch>();
+    ASSERT_TRUE(saved->Load(engine->getPatchTables(), file("Tarvon Patch.tarv").c_str()));
+    EXPECT_FLOAT_EQ(saved->getParameter(tarvon::kFilterResonance), 0.8f);
+}
+
+TEST_F(Startup, AFailedWriteAtDestructionLosesNothing) {
+    // A folder where the files should go: neither write can succeed.
+    std::filesystem::create_directories(file("MidiCC.ini"));
+    std::filesystem::create_directories(file("Tarvon Patch.tarv"));
+    writeFile(file("MidiCC.ini") / "kept", "kept");
+    start().reset();
+    EXPECT_TRUE(std::filesystem::is_directory(file("MidiCC.ini")));
+    EXPECT_EQ(readAll(file("MidiCC.ini") / "kept"), "kept");
+    EXPECT_TRUE(std::filesystem::is_directory(file("Tarvon Patch.tarv")));
+    // No temporary is left behind.
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+        ++entries;
+    }
+    EXPECT_GE(entries, 2);
+}
+
+TEST_F(Startup, ConfigWrittenByThePreferencesReadsBackUnchanged) {
+    auto engine = start();
+    engine->setMaxPolyphony(9);
+    engine->setFilterMode(5);
+    engine->setBassBoost(0.25f);
+    engine->setTuningFilename("/somewhere/else.scl");
+    ASSERT_TRUE(engine->WriteConfig());
+    engine->setDefaultConfig();
+    EXPECT_EQ(engine->getMaxPolyphony(), 6);
+    EXPECT_TRUE(engine->ReadConfig());
+    EXPECT_EQ(engine->getMaxPolyphony(), 9);
+    EXPECT_EQ(engine->getFilterMode(), 5);
+    EXPECT_FLOAT_EQ(engine->getBassBoost(), 0.25f);
+    EXPECT_STREQ(engine->getTuningFilename(), "/somewhere/else.scl");
+    EXPECT_TRUE(engine->ReadConfig("missing.ini"));
+    EXPECT_EQ(engine->getMaxPolyphony(), 9);
+}
+
+}  // namespace
