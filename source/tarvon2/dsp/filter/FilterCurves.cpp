@@ -21,9 +21,10 @@
 // c / (2 - c), so the loop self-oscillates there once the feedback gain
 // reaches ((2 - c) / c)^4. The fixed rows at 284 and 384 alone would carry a
 // monotone curve up to 8 % above that limit in between; the two derived rows
-// (320 and 357, the largest reachable index) sit at 0.96 of it, the margin
-// the fixed rows keep below 284, so the plain modes stay just short of
-// self-oscillation over the whole cutoff range.
+// (320, and 357 where a cutoff voltage of 1 lands) sit at 0.96 of it, the
+// margin the fixed rows keep below 284, so the plain modes stay just short
+// of self-oscillation over the whole cutoff range (the row at 384, itself
+// just above the limit, lies beyond g = 1.4 and is never reached).
 
 namespace {
 
