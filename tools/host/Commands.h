@@ -6,6 +6,7 @@
 
 int runInfo(const HostOptions& options);
 int runRender(const HostOptions& options);
+int runGui(const HostOptions& options);
 
 struct HostCommand {
     const char* name;

@@ -20,6 +20,7 @@ const char* hostUsage() {
            "commands:\n"
            "  info     identity, flags, capability answers and every parameter\n"
            "  render   render audio to a WAV file\n"
+           "  gui      open the editor in a window (--seconds: close after; --out <file.png>: screenshot)\n"
            "options:\n"
            "  --rate <Hz>            sample rate (44100)\n"
            "  --block <n>            block size (512)\n"

@@ -7,6 +7,7 @@
 const HostCommand kHostCommands[] = {
     {"info", runInfo},
     {"render", runRender},
+    {"gui", runGui},
     {nullptr, nullptr},
 };
 
