@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "tarvon2/pattern/TarvonPattern.h"
@@ -51,6 +52,13 @@ struct Rig {
     }
     float at(int output, long i) const { return signal[output][static_cast<size_t>(i)]; }
 };
+
+// The pattern becomes exactly these steps.
+void setSteps(TarvonPattern& p, std::initializer_list<step_t> steps) {
+    p.setLength(static_cast<int>(steps.size()));
+    int i = 0;
+    for (const step_t& s : steps) p.StoreNote(i++, s);
+}
 
 void fillGated(TarvonPattern& p, int length) {
     p.setLength(length);
@@ -136,12 +144,7 @@ TEST(Sequencer, GateTimeZeroLeavesOnlyTheTrigger) {
 
 TEST(Sequencer, TieHoldsOneNoteOverTheTiedSteps) {
     Rig rig;
-    TarvonPattern& p = rig.pattern();
-    p.setLength(4);
-    p.StoreNote(0, step_t(5, step_t::kGate));
-    p.StoreNote(1, step_t(9, step_t::kTie));
-    p.StoreNote(2, step_t(9, step_t::kTie));
-    p.StoreNote(3, step_t(7, step_t::kGate));
+    setSteps(rig.pattern(), {{5, step_t::kGate}, {9, step_t::kTie}, {9, step_t::kTie}, {7, step_t::kGate}});
     rig.run(8 * 5513, 1000);
     const std::vector<int> t = rig.triggers();
     ASSERT_GE(t.size(), 3u);
@@ -164,11 +167,9 @@ TEST(Sequencer, SlideKeepsTheGateOpenSetsSlideInAndCarriesTheAccent) {
     };
     for (const auto& c : cases) {
         Rig rig;
-        TarvonPattern& p = rig.pattern();
-        p.setLength(3);
-        p.StoreNote(0, step_t(0, static_cast<unsigned char>(c.firstFlags)));
-        p.StoreNote(1, step_t(7, static_cast<unsigned char>(c.secondFlags)));
-        p.StoreNote(2, step_t(0, 0));
+        setSteps(rig.pattern(), {{0, static_cast<unsigned char>(c.firstFlags)},
+                                 {7, static_cast<unsigned char>(c.secondFlags)},
+                                 {0, 0}});
         rig.run(3 * 5512, 64);
         const long second = 5513;  // first sample of step 1
         EXPECT_EQ(rig.at(Sequencer::kTriggerOut, 0), 1.0f);
@@ -185,11 +186,7 @@ TEST(Sequencer, SlideKeepsTheGateOpenSetsSlideInAndCarriesTheAccent) {
 
 TEST(Sequencer, RestLastsOneStepAndKeepsThePitch) {
     Rig rig;
-    TarvonPattern& p = rig.pattern();
-    p.setLength(3);
-    p.StoreNote(0, step_t(7, step_t::kGate | step_t::kUp));
-    p.StoreNote(1, step_t(2, 0));
-    p.StoreNote(2, step_t(4, step_t::kGate));
+    setSteps(rig.pattern(), {{7, step_t::kGate | step_t::kUp}, {2, 0}, {4, step_t::kGate}});
     rig.run(3 * 5512, 1);
     const std::vector<int> t = rig.triggers();
     ASSERT_EQ(t.size(), 2u);
@@ -202,13 +199,8 @@ TEST(Sequencer, RestLastsOneStepAndKeepsThePitch) {
 
 TEST(Sequencer, ARestFollowedByTiedStepsLastsOverThem) {
     Rig rig;
-    TarvonPattern& p = rig.pattern();
-    p.setLength(5);
-    p.StoreNote(0, step_t(0, step_t::kGate));
-    p.StoreNote(1, step_t(0, 0));
-    p.StoreNote(2, step_t(0, step_t::kTie));
-    p.StoreNote(3, step_t(0, step_t::kTie));
-    p.StoreNote(4, step_t(2, step_t::kGate));
+    setSteps(rig.pattern(),
+             {{0, step_t::kGate}, {0, 0}, {0, step_t::kTie}, {0, step_t::kTie}, {2, step_t::kGate}});
     rig.run(6 * 5512, 512);
     const std::vector<int> t = rig.triggers();
     ASSERT_EQ(t.size(), 3u);
