@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "tarvon2/engine/BuildVariant.h"
+
 int TarvonIdentity::answerCanDo(const char* text) const {
     if (!text) return -1;
     for (int i = 0; i < numCapabilities; ++i)
@@ -34,10 +36,4 @@ const TarvonIdentity& TarvonIdentity::effect() {
     return identity;
 }
 
-const TarvonIdentity& TarvonIdentity::build() {
-#if defined(TARVON_FX) && TARVON_FX
-    return effect();
-#else
-    return instrument();
-#endif
-}
+const TarvonIdentity& TarvonIdentity::build() { return BuildVariant::kEffect ? effect() : instrument(); }

@@ -9,6 +9,7 @@
 #include "tarvon2/dsp/modules/Envelope.h"
 #include "tarvon2/dsp/voice/Voice.h"
 #include "tarvon2/engine/BufferManager.h"
+#include "tarvon2/engine/BuildVariant.h"
 #include "tarvon2/pattern/TarvonPattern.h"
 #include "tarvon2/sequencer/Sequencer.h"
 #include "tarvon2/engine/Tarvon.h"
@@ -112,9 +113,13 @@ void Tarvon::midiNoteOff(int key, int velocity) {
         midiInput.releaseKey(key);
         const int still = midiInput.highestHeld();
         if (still < 0) {
-            voices[0]->NoteOff(0, 0);
-            StopSequencer();
-            if (getMidiOutput()) sendAllNotesOff();
+            // The effect's sequencer plays on with voice 0, so no all-notes-off
+            // goes out either: the music downstream has not stopped.
+            if (BuildVariant::sequencerStopsOnKeyRelease()) {
+                voices[0]->NoteOff(0, 0);
+                StopSequencer();
+                if (getMidiOutput()) sendAllNotesOff();
+            }
         } else if (!getPatternLock()) {
             setCurrentPattern(still);
         }
@@ -190,7 +195,7 @@ void Tarvon::midiAllNotesOff() {
     const int mode = getMidiMode();
     if (mode == 0) {
         for (int k = 0; k < MidiInputState::kKeys; ++k) midiInput.releaseKey(k);
-        StopSequencer();
+        if (BuildVariant::sequencerStopsOnAllNotesOff()) StopSequencer();
         if (getMidiOutput()) sendAllNotesOff();
     } else if (mode == 1 && getNoteMode() == 0) {
         for (int k = 0; k < MidiInputState::kKeys; ++k) midiInput.releaseKey(k);
@@ -225,7 +230,7 @@ void Tarvon::NoteOff(int key, int) {
 }
 
 void Tarvon::Panic() {
-    if (getMidiMode() == 0) {
+    if (BuildVariant::sequencerStopsOnPanic() && getMidiMode() == 0) {
         setState(tarvon::kStateRunStop, 0);
         sequencers[0]->StopSequencer();
     }
