@@ -375,6 +375,9 @@ bool TarvonPattern::Load(const char* path) {
         ++stored;
     }
     std::fclose(file);
+    // A file without a single step line is not a pattern: report it and
+    // keep the pattern as it was, rather than shrinking it to one step.
+    if (stored == 0) return false;
     setLength(stored);
     return true;
 }

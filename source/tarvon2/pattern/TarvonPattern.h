@@ -116,7 +116,9 @@ public:
     int getNoteFlags(int i) const;
     int getNoteTime(int n) const;
 
-    // Text pattern file (".pat"): one line per step.
+    // Text pattern file (".pat"): one line per step. Load reads lines up to
+    // the first malformed one; a file without any step line fails and
+    // leaves the pattern as it was.
     bool Save(const char* path) const;
     bool Load(const char* path);
 

@@ -106,7 +106,7 @@ TEST(PatternFile, MalformedFiles) {
         const char* name;
         std::string content;
         bool ok;
-        int length;          // expected length after the load
+        int length;          // expected length after the load (-1: unchanged)
         int firstPitch;      // expected pitch of step 0 (when ok)
     };
     std::string seventy;
@@ -115,7 +115,8 @@ TEST(PatternFile, MalformedFiles) {
     for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 131 + 7) & 0xFF);
     std::string hugeLine(100000, 'x');
     const Case cases[] = {
-        {"empty", "", true, 1, 0},
+        {"empty", "", false, -1, 0},
+        {"only a short line", "xy\n", false, -1, 0},
         {"seventy lines", seventy, true, 64, 7},
         {"unknown first name takes C", "zz3 1 0 0\nd-3 1 0 0\n", true, 2, 0},
         {"unknown name keeps previous note", "a-3 1 0 0\n??4 1 0 1\n", true, 2, 9},
@@ -129,9 +130,10 @@ TEST(PatternFile, MalformedFiles) {
     for (const auto& c : cases) {
         writeFile(dir.file("m.pat"), c.content);
         TarvonPattern p = makeBusyPattern();
+        const int before = p.getLength();
         EXPECT_EQ(p.Load(dir.file("m.pat").c_str()), c.ok) << c.name;
-        EXPECT_EQ(p.getLength(), c.length) << c.name;
-        if (!c.content.empty()) {
+        EXPECT_EQ(p.getLength(), c.length < 0 ? before : c.length) << c.name;
+        if (c.ok) {
             EXPECT_EQ(p.getNotePitch(0), c.firstPitch) << c.name;
         }
     }
