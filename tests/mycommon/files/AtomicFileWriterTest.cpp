@@ -7,16 +7,10 @@
 #include <string>
 
 #include "mycommon/files/AtomicFileWriter.h"
+#include "support/FileText.h"
 #include "support/TempDir.h"
 
 namespace {
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 int entriesIn(const std::filesystem::path& folder) {
     int n = 0;
@@ -37,28 +31,28 @@ TEST(AtomicFileWriter, CommitPutsTheTextUnderTheTargetNameAndLeavesNoTemporary) 
         EXPECT_TRUE(out.commit());
         EXPECT_FALSE(out.commit());
     }
-    EXPECT_EQ(readAll(path), "MaxPolyphony = 6\n");
+    EXPECT_EQ(testsupport::readText(path), "MaxPolyphony = 6\n");
     EXPECT_EQ(entriesIn(dir.path()), 1);
 }
 
 TEST(AtomicFileWriter, AnUncommittedWriteLeavesTheOldFileAsItWas) {
     testsupport::TempDir dir;
     const std::string path = dir.file("MidiCC.ini");
-    std::ofstream(path) << "old text\n";
+    testsupport::writeText(path, "old text\n");
     {
         AtomicFileWriter out(path.c_str());
         ASSERT_NE(out.file(), nullptr);
         std::fprintf(out.file(), "half a new");
-        EXPECT_EQ(readAll(path), "old text\n");
+        EXPECT_EQ(testsupport::readText(path), "old text\n");
     }
-    EXPECT_EQ(readAll(path), "old text\n");
+    EXPECT_EQ(testsupport::readText(path), "old text\n");
     EXPECT_EQ(entriesIn(dir.path()), 1);
 }
 
 TEST(AtomicFileWriter, ReplacingKeepsThePermissionsOfTheOldFile) {
     testsupport::TempDir dir;
     const std::string path = dir.file("patch.tarv");
-    std::ofstream(path) << "old";
+    testsupport::writeText(path, "old");
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     AtomicFileWriter out(path.c_str());
     ASSERT_NE(out.file(), nullptr);
@@ -67,7 +61,7 @@ TEST(AtomicFileWriter, ReplacingKeepsThePermissionsOfTheOldFile) {
     struct stat info;
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(readAll(path), "new");
+    EXPECT_EQ(testsupport::readText(path), "new");
 }
 
 TEST(AtomicFileWriter, FailuresReportFalseAndLoseNothing) {
@@ -84,7 +78,7 @@ TEST(AtomicFileWriter, FailuresReportFalseAndLoseNothing) {
     // A folder standing under the target name cannot be replaced by a file.
     const std::string folder = dir.file("Tarvon Patch.tarv");
     std::filesystem::create_directory(folder);
-    std::ofstream(folder + "/inside") << "kept";
+    testsupport::writeText(folder + "/inside", "kept");
     {
         AtomicFileWriter out(folder.c_str());
         ASSERT_NE(out.file(), nullptr);
@@ -92,7 +86,7 @@ TEST(AtomicFileWriter, FailuresReportFalseAndLoseNothing) {
         EXPECT_FALSE(out.commit());
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder));
-    EXPECT_EQ(readAll(folder + "/inside"), "kept");
+    EXPECT_EQ(testsupport::readText(folder + "/inside"), "kept");
     EXPECT_EQ(entriesIn(dir.path()), 1);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mycommon/tuning/TuningFile.h"
+#include "support/FileText.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -18,7 +19,7 @@ double equalTempered(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0
 
 std::string writeFile(const testsupport::TempDir& dir, const std::string& name, const std::string& text) {
     const std::string path = dir.file(name);
-    std::ofstream(path, std::ios::binary) << text;
+    testsupport::writeText(path, text);
     return path;
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/FileText.h"
 #include "support/TempDir.h"
 #include "tarvon2/config/ConfigFile.h"
 
@@ -12,15 +13,8 @@ namespace {
 
 std::string writeText(const testsupport::TempDir& dir, const std::string& text) {
     const std::string path = dir.file("Config.ini");
-    std::ofstream(path, std::ios::binary) << text;
+    testsupport::writeText(path, text);
     return path;
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 TarvonSettings readText(const std::string& text, bool* ok = nullptr) {
@@ -154,7 +148,7 @@ TEST(ConfigFile, WrittenDefaultsHaveTheFixedLayout) {
     testsupport::TempDir dir;
     const std::string path = dir.file("Config.ini");
     ASSERT_TRUE(write_config_file(path.c_str(), TarvonSettings()));
-    EXPECT_EQ(readAll(path),
+    EXPECT_EQ(testsupport::readText(path),
               "; Tarvon Configuration\nMaxPolyphony = 6\nBendRange = 12\nRetrigger = 0\nAutoRun = 1\n"
               "FilterMode = 3\nSyncMode = 0\nMidiMode = 0\nTuningMode = 1\nBassBoost = 0.000000\nOscModel = 1\n"
               "ClearNotes = 1\nAccentVelocity = 100\nParameterSmoothing = 1048575\nClockSync = 0\n"
@@ -207,7 +201,7 @@ TEST(ConfigFile, WriteThenReadKeepsEveryWrittenSetting) {
     EXPECT_EQ(in.midiOutputChannel, out.midiOutputChannel);
     EXPECT_STREQ(in.tuning, out.tuning);
     EXPECT_STREQ(in.startupPatch, out.startupPatch);
-    EXPECT_NE(readAll(path).find("MidiOutputChannel = 10\n"), std::string::npos);
+    EXPECT_NE(testsupport::readText(path).find("MidiOutputChannel = 10\n"), std::string::npos);
 }
 
 TEST(ConfigFile, AFailedWriteKeepsTheFileThatWasThere) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FileText.h"
 #include "support/TempDir.h"
 #include "tarvon2/config/ControllerMap.h"
 #include "tarvon2/registry/ParameterTable.h"
@@ -21,13 +22,6 @@ public:
     ParameterTable table;
 };
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     std::stringstream in(text);
@@ -38,7 +32,7 @@ std::vector<std::string> lines(const std::string& text) {
 
 std::string writeText(const testsupport::TempDir& dir, const std::string& text) {
     const std::string path = dir.file("MidiCC.ini");
-    std::ofstream(path, std::ios::binary) << text;
+    testsupport::writeText(path, text);
     return path;
 }
 
@@ -83,7 +77,7 @@ TEST(ControllerMap, DefaultMapWritesOneLinePerParameter) {
     testsupport::TempDir dir;
     const std::string path = dir.file("MidiCC.ini");
     ASSERT_TRUE(map.Write(path.c_str(), parameters.table));
-    const std::vector<std::string> written = lines(readAll(path));
+    const std::vector<std::string> written = lines(testsupport::readText(path));
     ASSERT_EQ(written.size(), 74u);
     EXPECT_EQ(written[0], ";Value of -1 means not assigned");
     EXPECT_EQ(written[1], "MidiCC.Master_Tuning = 71");
@@ -92,7 +86,7 @@ TEST(ControllerMap, DefaultMapWritesOneLinePerParameter) {
     EXPECT_EQ(written[8], "MidiCC.VCO-1&2_Shaper = 91");
     EXPECT_EQ(written[63], "MidiCC.Output_Variable = -1");
     EXPECT_EQ(written[65], "MidiCC.Output_Variable = -1");
-    EXPECT_EQ(readAll(path).back(), '\n');
+    EXPECT_EQ(testsupport::readText(path).back(), '\n');
 }
 
 TEST(ControllerMap, WriteThenReadGivesBackEveryBindingIncludingSharedNames) {

@@ -9,24 +9,13 @@
 #include <sstream>
 #include <string>
 
+#include "support/FileText.h"
 #include "support/TempDir.h"
 #include "tarvon2/dsp/tables/LookupTables.h"
 #include "tarvon2/engine/Tarvon.h"
 #include "tarvon2/patch/TarvonPatch.h"
 
 namespace {
-
-std::string readAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // Bytes that no reader can make sense of: NULs, control characters,
 // unbalanced quotes and brackets, high bytes.
@@ -51,15 +40,15 @@ protected:
 
     // The complete set of files, each with values other than the defaults.
     void writeEveryFile() {
-        writeFile(file("Config.ini"),
+        testsupport::writeText(file("Config.ini"),
                   "; Tarvon Configuration\nMaxPolyphony = 0x0c\nFilterMode = 5\nAutoRun = 0\nTuningMode = 0\n"
                   "BassBoost = 0.5\nMidiOutputChannel = 3\nTuning = \"" +
                       file("fifths.scl").string() + "\"\nStartupPatch = \"Other/Unused.tarv\"\n");
-        writeFile(file("fifths.scl"), "! fifths.scl\nfifths\n 2\n3/2\n2/1\n");
-        writeFile(file("MidiCC.ini"),
+        testsupport::writeText(file("fifths.scl"), "! fifths.scl\nfifths\n 2\n3/2\n2/1\n");
+        testsupport::writeText(file("MidiCC.ini"),
                   ";Value of -1 means not assigned\nMidiCC.Filter_Cutoff = 20\nMidiCC.Output_Variable = 21\n"
                   "MidiCC.Output_Variable = 22\n");
-        writeFile(file("StartupPatch.ini"), "\"Bass/Acid.tarv\"");
+        testsupport::writeText(file("StartupPatch.ini"), "\"Bass/Acid.tarv\"");
         auto engine = std::make_unique<Tarvon>(nullptr);  // only for its tables
         auto patch = std::make_unique<TarvonPatch>();
         patch->setParameter(tarvon::kFilterCutoff, 0.25f);
@@ -69,7 +58,7 @@ protected:
         ASSERT_TRUE(patch->Save(engine->getPatchTables(), file("Tarvon Patches/Bass/Acid.tarv").c_str()));
         engine.reset();
         // That engine wrote its own files at destruction; put ours back.
-        writeFile(file("MidiCC.ini"),
+        testsupport::writeText(file("MidiCC.ini"),
                   ";Value of -1 means not assigned\nMidiCC.Filter_Cutoff = 20\nMidiCC.Output_Variable = 21\n"
                   "MidiCC.Output_Variable = 22\n");
         std::filesystem::remove(file("Tarvon Patch.tarv"));
@@ -137,6 +126,21 @@ TEST_F(Startup, WithoutAnyFileTheInstrumentStartsOnItsDefaults) {
     }
 }
 
+TEST_F(Startup, AMissingDataFolderIsNoError) {
+    const std::filesystem::path absent = dir.path() / "absent";
+    setenv("TARVON_DATA_DIR", absent.c_str(), 1);
+    {
+        auto engine = start();
+        expectDefaultSettings(*engine);
+        expectDefaultMap(*engine);
+        EXPECT_EQ(std::string(engine->getPatchDir()), absent.string() + "/Tarvon Patches/");
+        EXPECT_EQ(std::string(engine->getCurrentPatchFilename()),
+                  absent.string() + "/Tarvon Patches/Tarvon Patch.tarv");
+    }
+    // Nothing creates the data folder.
+    EXPECT_FALSE(std::filesystem::exists(absent));
+}
+
 TEST_F(Startup, WithEveryFilePresentEachOneIsApplied) {
     writeEveryFile();
     auto engine = start();
@@ -199,7 +203,7 @@ TEST_F(Startup, EachCorruptFileLeavesItsOwnDefaultsAndTheRestWorks) {
         std::filesystem::remove_all(dir.path());
         std::filesystem::create_directories(dir.path());
         writeEveryFile();
-        writeFile(file(c.file), c.content);
+        testsupport::writeText(file(c.file), c.content);
         auto engine = start();
         const std::string which = c.file;
         if (which == "Config.ini") {
@@ -238,7 +242,7 @@ TEST_F(Startup, DestructionKeepsTheMapAndThePatchAndALearnedControllerSurvives) 
         engine->ReplaceCC(31, tarvon::kOutputVariable1);
         engine->setParameter(tarvon::kFilterResonance, 0.8f);
     }
-    const std::string map = readAll(file("MidiCC.ini"));
+    const std::string map = testsupport::readText(file("MidiCC.ini"));
     EXPECT_EQ(map.rfind(";Value of -1 means not assigned\n", 0), 0u);
     EXPECT_NE(map.find("MidiCC.Filter_Cutoff = 74\n"), std::string::npos);
     ASSERT_TRUE(std::filesystem::is_regular_file(file("Tarvon Patch.tarv")));
@@ -255,10 +259,10 @@ TEST_F(Startup, AFailedWriteAtDestructionLosesNothing) {
     // A folder where the files should go: neither write can succeed.
     std::filesystem::create_directories(file("MidiCC.ini"));
     std::filesystem::create_directories(file("Tarvon Patch.tarv"));
-    writeFile(file("MidiCC.ini") / "kept", "kept");
+    testsupport::writeText(file("MidiCC.ini") / "kept", "kept");
     start().reset();
     EXPECT_TRUE(std::filesystem::is_directory(file("MidiCC.ini")));
-    EXPECT_EQ(readAll(file("MidiCC.ini") / "kept"), "kept");
+    EXPECT_EQ(testsupport::readText(file("MidiCC.ini") / "kept"), "kept");
     EXPECT_TRUE(std::filesystem::is_directory(file("Tarvon Patch.tarv")));
     // No temporary is left behind.
     int entries = 0;

@@ -13,18 +13,12 @@
 #include "FactoryPatches.h"
 #include "PatternNotation.h"
 #include "RegistryTables.h"
+#include "support/FileText.h"
 #include "support/TempDir.h"
 #include "tarvon2/config/ConfigFile.h"
 #include "tarvon2/patch/TarvonPatch.h"
 
 namespace {
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<unsigned char> bytesOf(const TarvonPattern& pattern) {
     std::vector<unsigned char> bytes(TarvonPattern::kByteSize);
@@ -94,7 +88,7 @@ TEST_F(DataFolderTest, HoldsDefaultSettingsAStartupPatchAndEveryFactoryPatch) {
     EXPECT_EQ(read.parameterSmoothing, defaults.parameterSmoothing);
     EXPECT_STREQ(read.tuning, "");
 
-    const std::string startup = readAll(dir.file("StartupPatch.ini"));
+    const std::string startup = testsupport::readText(dir.file("StartupPatch.ini"));
     EXPECT_EQ(startup, std::string("\"") + kStartupPatchPath + "\"");
     EXPECT_TRUE(std::filesystem::is_regular_file(patchPath(kStartupPatchPath)));
 
