@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "mycommon/files/AtomicFileWriter.h"
+#include "mycommon/text/TextHelpers.h"
 #include "tarvon2/config/IniScanner.h"
 #include "tarvon2/registry/ParameterTable.h"
 
@@ -52,9 +53,7 @@ void store(int16_t& entry, int value) { __atomic_store_n(&entry, static_cast<int
 // "MidiCC." and the parameter's name with every blank as an underscore.
 void map_key(const ParameterTable& parameters, int index, char* key) {
     std::snprintf(key, kKeySize, "MidiCC.%s", parameters.nameOf(index));
-    for (char* c = key; *c; ++c) {
-        if (*c == ' ') *c = '_';
-    }
+    replaceChars(key, ' ', '_');
 }
 
 }  // namespace

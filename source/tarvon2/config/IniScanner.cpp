@@ -1,8 +1,10 @@
 #include "tarvon2/config/IniScanner.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+
+#include "mycommon/text/TextHelpers.h"
 
 namespace {
 bool is_white(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
@@ -55,7 +57,9 @@ bool IniScanner::readWord(char* text, int size, bool* cut) {
 }
 
 bool IniScanner::readQuoted(char* text, int size) {
-    if (!accept('"')) {
+    const int c = std::fgetc(file_);
+    if (c != EOF) std::ungetc(c, file_);
+    if (c != '"') {
         char ignored[2];
         readWord(ignored, sizeof ignored);
         return false;
@@ -63,24 +67,13 @@ bool IniScanner::readQuoted(char* text, int size) {
     // Collected apart so that a text too long for its field leaves the old one.
     char collected[1024];
     const int limit = size < static_cast<int>(sizeof collected) ? size : static_cast<int>(sizeof collected);
-    int n = 0;
-    bool overflow = false;
-    int c;
-    while ((c = std::fgetc(file_)) != EOF && c != '"') {
-        if (n < limit - 1) {
-            collected[n++] = static_cast<char>(c);
-        } else {
-            overflow = true;
-        }
-    }
-    if (overflow) return false;
-    for (int i = 0; i < n; ++i) text[i] = collected[i];
-    text[n] = '\0';
+    const int length = read_quoted_string(file_, collected, static_cast<size_t>(limit));
+    if (length >= limit) return false;
+    std::memcpy(text, collected, static_cast<size_t>(length) + 1);
     return true;
 }
 
 int parse_auto_base_int(const char* text) {
-    errno = 0;
     const long value = std::strtol(text, nullptr, 0);
     if (value > INT_MAX) return INT_MAX;
     if (value < INT_MIN) return INT_MIN;
