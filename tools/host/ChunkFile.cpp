@@ -35,22 +35,43 @@ bool load(const std::string& path, std::vector<unsigned char>& bytes) {
     return true;
 }
 
-bool setRecordInt(std::vector<unsigned char>& bytes, int tag, int index, int value) {
+namespace {
+
+// Byte offset of int32 number `index` in the record with that tag; 0 when
+// there is no such record, it is too short, or a length runs past the end.
+size_t recordIntOffset(const std::vector<unsigned char>& bytes, int tag, int index) {
     size_t pos = 0;
     while (bytes.size() - pos >= 8) {
         int32_t recordTag, length;
         std::memcpy(&recordTag, &bytes[pos], 4);
         std::memcpy(&length, &bytes[pos + 4], 4);
-        if (length < 0 || static_cast<size_t>(length) > bytes.size() - pos - 8) return false;
+        if (length < 0 || static_cast<size_t>(length) > bytes.size() - pos - 8) return 0;
         if (recordTag == tag) {
-            if (index < 0 || static_cast<size_t>(index) * 4 + 4 > static_cast<size_t>(length)) return false;
-            int32_t v = value;
-            std::memcpy(&bytes[pos + 8 + static_cast<size_t>(index) * 4], &v, 4);
-            return true;
+            if (index < 0 || static_cast<size_t>(index) * 4 + 4 > static_cast<size_t>(length)) return 0;
+            return pos + 8 + static_cast<size_t>(index) * 4;
         }
         pos += 8 + static_cast<size_t>(length);
     }
-    return false;
+    return 0;
+}
+
+}  // namespace
+
+bool setRecordInt(std::vector<unsigned char>& bytes, int tag, int index, int value) {
+    const size_t at = recordIntOffset(bytes, tag, index);
+    if (at == 0) return false;
+    const int32_t v = value;
+    std::memcpy(&bytes[at], &v, 4);
+    return true;
+}
+
+bool getRecordInt(const std::vector<unsigned char>& bytes, int tag, int index, int& value) {
+    const size_t at = recordIntOffset(bytes, tag, index);
+    if (at == 0) return false;
+    int32_t v;
+    std::memcpy(&v, &bytes[at], 4);
+    value = v;
+    return true;
 }
 
 }  // namespace chunk_file

@@ -21,6 +21,8 @@ bool load(const std::string& path, std::vector<unsigned char>& bytes);
 // byte order). Sets int32 number `index` of the record with that tag; false
 // when there is no such record or it is too short.
 bool setRecordInt(std::vector<unsigned char>& bytes, int tag, int index, int value);
+// Reads that int32 into value; false (value untouched) in the same cases.
+bool getRecordInt(const std::vector<unsigned char>& bytes, int tag, int index, int& value);
 
 // Tag of the record of switch states; state 0 is the sequencer's run state.
 constexpr int kStatesTag = 261;

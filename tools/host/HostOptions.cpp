@@ -32,6 +32,8 @@ const char* hostUsage() {
            "  --out <file.wav>       output file (out.wav)\n"
            "  --int16                16-bit samples instead of 32-bit float\n"
            "  --load-chunk <file>    give the plug-in this chunk before rendering\n"
+           "  --input <file.wav>     audio for the plug-in's inputs, channel by channel (else silence)\n"
+           "  --can-do <text>        info: also ask this capability (repeatable)\n"
            "  --save-chunk <file>    save the plug-in's chunk at the end\n"
            "  --quiet                print only errors and the result line\n";
 }
@@ -93,6 +95,12 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
             if (!value(output)) return false;
         } else if (a == "--load-chunk") {
             if (!value(loadChunk)) return false;
+        } else if (a == "--input") {
+            if (!value(input)) return false;
+        } else if (a == "--can-do") {
+            std::string text;
+            if (!value(text)) return false;
+            canDo.push_back(text);
         } else if (a == "--save-chunk") {
             if (!value(saveChunk)) return false;
         } else if (a == "--run") {

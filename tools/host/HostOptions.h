@@ -13,6 +13,7 @@ struct HostOptions {
     std::string output = "out.wav";
     std::string score;
     std::string loadChunk;
+    std::string input;  // WAV file played into the plug-in's audio inputs
     std::string saveChunk;
     double sampleRate = 44100.0;
     int blockSize = 512;
@@ -25,6 +26,8 @@ struct HostOptions {
     WavWriter::Format format = WavWriter::Format::Float32;
     // --set <index or name>=<value>, in order.
     std::vector<std::pair<std::string, float>> sets;
+    // --can-do <text>: further capability strings the info command asks, in order.
+    std::vector<std::string> canDo;
     // Extra arguments after the options (commands added later may use them).
     std::vector<std::string> rest;
 

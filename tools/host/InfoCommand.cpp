@@ -69,11 +69,15 @@ int runInfo(const HostOptions& options) {
         if (plugin.dispatch(effGetOutputProperties, pin, 0, &properties))
             std::printf("output pin %d: \"%s\" flags %d\n", pin, properties.label, properties.flags);
     }
-    for (const char* capability : kAskedCapabilities) {
-        std::string text = capability;
-        std::printf("canDo %s: %ld\n", capability,
-                    static_cast<long>(plugin.dispatch(effCanDo, 0, 0, &text[0])));
-    }
+    auto canDo = [&](const std::string& capability) {
+        std::string text = capability;   // the plug-in gets a writable copy
+        return static_cast<long>(plugin.dispatch(effCanDo, 0, 0, &text[0]));
+    };
+    for (const char* capability : kAskedCapabilities)
+        std::printf("canDo %s: %ld\n", capability, canDo(capability));
+    // Texts from the command line are quoted, so blanks and empty texts show.
+    for (const std::string& capability : options.canDo)
+        std::printf("canDo \"%s\": %ld\n", capability.c_str(), canDo(capability));
     for (int i = 0; i < e->numParams; ++i)
         std::printf("parameter %d: name=\"%s\" display=\"%s\" label=\"%s\" value=%.6f\n", i,
                     plugin.parameterName(i).c_str(), plugin.parameterDisplay(i).c_str(),

@@ -130,6 +130,8 @@ bool MidiScore::parseLine(const std::string& line, ScoreEvent& event, std::strin
                toFloat(tokens[3], event.paramValue)) {
         event.kind = ScoreEvent::Kind::Param;
         event.paramIndex = static_cast<int>(n[0]);
+    } else if (kind == "restart" && tokens.size() == 2) {
+        event.kind = ScoreEvent::Kind::Restart;
     } else {
         why = "unknown event or wrong arguments: " + kind;
         return false;

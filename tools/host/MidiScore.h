@@ -10,6 +10,8 @@
 //   <sample> pressure <value> [ch=..]
 //   <sample> raw <status> <data1> <data2>      (numbers may be hex: 0x90)
 //   <sample> param <index> <value 0..1>        (set at the start of the block holding it)
+//   <sample> restart                           (suspend and resume the plug-in, as hosts do
+//                                               around a configuration change; before that block)
 //
 // <sample> is the absolute sample position from the start of the render.
 
@@ -18,7 +20,7 @@
 #include <vector>
 
 struct ScoreEvent {
-    enum class Kind { Midi, Param };
+    enum class Kind { Midi, Param, Restart };
 
     int64_t sample = 0;
     Kind kind = Kind::Midi;

@@ -10,6 +10,7 @@
 #include "tools/host/HostCallbacks.h"
 #include "tools/host/MidiScore.h"
 #include "tools/host/PluginLoader.h"
+#include "tools/host/WavReader.h"
 #include "tools/host/WavWriter.h"
 
 namespace {
@@ -72,6 +73,11 @@ int runRender(const HostOptions& options) {
         std::fprintf(stderr, "tarvon-host: %s\n", score.error().c_str());
         return 2;
     }
+    WavReader input;
+    if (!options.input.empty() && !input.load(options.input)) {
+        std::fprintf(stderr, "tarvon-host: %s\n", input.error().c_str());
+        return 2;
+    }
     HostCallbacks host(options.quiet ? nullptr : stdout);
     host.setSampleRate(options.sampleRate);
     host.setBlockSize(options.blockSize);
@@ -124,11 +130,20 @@ int runRender(const HostOptions& options) {
         blockEvents.clear();
         for (; next < events.size() && events[next].sample < position + n; ++next) {
             const ScoreEvent& e = events[next];
-            if (e.kind == ScoreEvent::Kind::Param)
+            if (e.kind == ScoreEvent::Kind::Param) {
                 plugin.setParameter(e.paramIndex, e.paramValue);
-            else
+            } else if (e.kind == ScoreEvent::Kind::Restart) {
+                plugin.dispatch(effStopProcess);
+                plugin.dispatch(effMainsChanged, 0, 0);
+                plugin.dispatch(effMainsChanged, 0, 1);
+                plugin.dispatch(effStartProcess);
+            } else {
                 blockEvents.add(e, static_cast<int>(std::max<long long>(0, e.sample - position)));
+            }
         }
+        // The input file plays from the first sample on, at the render's rate.
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < n; ++i) in[c][static_cast<size_t>(i)] = input.sample(c, position + i);
         if (!blockEvents.empty()) plugin.dispatch(effProcessEvents, 0, 0, blockEvents.list());
         plugin.processReplacing(inputs, outputs, n);
         for (int c = 0; c < 2; ++c)

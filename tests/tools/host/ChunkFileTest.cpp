@@ -32,6 +32,9 @@ TEST(ChunkFile, SetsAnIntegerOfTheTaggedRecord) {
     EXPECT_EQ(at(bytes, 16 + 8), 1);
     EXPECT_EQ(at(bytes, 16 + 12), 5);
     EXPECT_EQ(at(bytes, 8), 7);  // the other record is untouched
+    int value = 0;
+    ASSERT_TRUE(chunk_file::getRecordInt(bytes, chunk_file::kStatesTag, 1, value));
+    EXPECT_EQ(value, 5);
 }
 
 TEST(ChunkFile, MissingOrDamagedRecordsAreReported) {
@@ -46,6 +49,11 @@ TEST(ChunkFile, MissingOrDamagedRecordsAreReported) {
     EXPECT_FALSE(chunk_file::setRecordInt(damaged, 258, 0, 1));
     std::vector<unsigned char> empty;
     EXPECT_FALSE(chunk_file::setRecordInt(empty, 258, 0, 1));
+    int value = -7;
+    EXPECT_FALSE(chunk_file::getRecordInt(bytes, 258, 1, value));
+    EXPECT_FALSE(chunk_file::getRecordInt(damaged, 258, 0, value));
+    EXPECT_FALSE(chunk_file::getRecordInt(empty, 258, 0, value));
+    EXPECT_EQ(value, -7);
 }
 
 }  // namespace

@@ -36,12 +36,21 @@ TEST(MidiScore, EventsBecomeMidiBytesInTimeOrder) {
 
 TEST(MidiScore, MalformedLinesAreRefusedWithTheirNumber) {
     const char* bad[] = {"x on 1 2", "0 on 128 1", "0 on 1", "0 cc 1 2 3", "0 jump 1", "0 on 1 2 ch=17",
-                         "-5 on 1 2", "0 bend 16384", "0 raw 0x10 0 0", "0 param 1 nope"};
+                         "-5 on 1 2", "0 bend 16384", "0 raw 0x10 0 0", "0 param 1 nope", "0 restart 1"};
     for (const char* line : bad) {
         MidiScore score;
         EXPECT_FALSE(score.parse(std::string("0 on 1 1\n") + line)) << line;
         EXPECT_NE(score.error().find("line 2"), std::string::npos) << score.error();
     }
+}
+
+TEST(MidiScore, ARestartIsAnEventOfItsOwnInTimeOrder) {
+    MidiScore score;
+    ASSERT_TRUE(score.parse("900 on 40 100\n600 restart\n")) << score.error();
+    ASSERT_EQ(score.events().size(), 2u);
+    EXPECT_EQ(score.events()[0].kind, ScoreEvent::Kind::Restart);
+    EXPECT_EQ(score.events()[0].sample, 600);
+    EXPECT_EQ(score.events()[1].kind, ScoreEvent::Kind::Midi);
 }
 
 }  // namespace
