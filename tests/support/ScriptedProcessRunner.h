@@ -38,7 +38,7 @@ public:
         r.output = output;
         answers.push_back(r);
     }
-    void answerStatus(ProcessResult::Status status) {
+    void answerStatus(ProcessResult::Ending status) {
         ProcessResult r;
         r.status = status;
         answers.push_back(r);

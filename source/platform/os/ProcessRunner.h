@@ -14,13 +14,13 @@ struct ProcessOptions {
 };
 
 struct ProcessResult {
-    enum Status {
+    enum Ending {
         kExited = 0,   // ran and ended (or was detached); exitCode holds its code
         kNotFound,     // the program could not be started
         kTimedOut,     // ended by the runner after timeoutMs
         kFailed,       // killed by a signal or the runner could not work
     };
-    Status status = kFailed;
+    Ending status = kFailed;
     int exitCode = -1;
     std::string output;
 };

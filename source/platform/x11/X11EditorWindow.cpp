@@ -1,14 +1,15 @@
 #include "platform/x11/X11EditorWindow.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include "platform/gui/CDrawContext.h"
+#include "platform/x11/X11ImageCopy.h"
 #include "platform/x11/X11Keys.h"
 #include "platform/x11/X11MenuPresenter.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <cairo-xlib.h>
 #include <cairo.h>
 
 using namespace VSTGUI;
@@ -60,6 +61,11 @@ std::unique_ptr<X11EditorWindow> X11EditorWindow::create(unsigned long parent, i
     if (parent == 0 || width <= 0 || height <= 0) return nullptr;
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy) return nullptr;
+    if (!x11CanCopyImages(dpy)) {
+        std::fprintf(stderr, "tarvon: the display's visual is not 24-bit true colour\n");
+        XCloseDisplay(dpy);
+        return nullptr;
+    }
     // The parent must exist on this display; asking for its attributes
     // fails (without a fatal error: the request is checked) otherwise.
     XWindowAttributes parentAttributes;
@@ -100,14 +106,11 @@ X11EditorWindow::~X11EditorWindow() {
 
 void X11EditorWindow::makeSurfaces() {
     back = CDrawContext::createOffscreen(w, h);
-    windowSurface = cairo_xlib_surface_create(dpy, window, DefaultVisual(dpy, DefaultScreen(dpy)), w, h);
 }
 
 void X11EditorWindow::freeSurfaces() {
     if (back) back->forget();
     back = nullptr;
-    if (windowSurface) cairo_surface_destroy(windowSurface);
-    windowSurface = nullptr;
 }
 
 void X11EditorWindow::resize(int width, int height) {
@@ -148,15 +151,8 @@ void X11EditorWindow::invalidRect(const CRect& rect) {
 unsigned long X11EditorWindow::getTicks() const { return monotonicMilliseconds(); }
 
 void X11EditorWindow::copyToWindow(int x, int y, int width, int height) {
-    if (!back || !windowSurface || width <= 0 || height <= 0) return;
-    cairo_surface_flush(back->getSurface());
-    cairo_t* cr = cairo_create(windowSurface);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, back->getSurface(), 0, 0);
-    cairo_rectangle(cr, x, y, width, height);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(windowSurface);
+    if (!back || windowGone || width <= 0 || height <= 0) return;
+    x11CopyImage(dpy, window, back->getSurface(), x, y, width, height);
 }
 
 void X11EditorWindow::flushPendingCopies() {

@@ -10,7 +10,6 @@
 #include "platform/gui/CFrame.h"
 
 struct _XDisplay;
-struct _cairo_surface;
 
 class X11MenuPresenter;
 
@@ -58,7 +57,6 @@ private:
     bool windowGone = false;   // destroyed with the host's window
     VSTGUI::CFrame* frame = nullptr;
     VSTGUI::CDrawContext* back = nullptr;
-    _cairo_surface* windowSurface = nullptr;
     std::unique_ptr<X11MenuPresenter> menus;
     std::vector<VSTGUI::CRect> pendingCopies;
     // double-click detection

@@ -5,11 +5,11 @@
 
 #include "platform/gui/COptionMenu.h"
 #include "platform/x11/X11EditorWindow.h"
+#include "platform/x11/X11ImageCopy.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <cairo-xlib.h>
 #include <cairo.h>
 
 using namespace VSTGUI;
@@ -80,7 +80,7 @@ bool X11MenuPresenter::openLevel(COptionMenu* menu, int rootX, int rootY) {
                                  static_cast<unsigned>(level.height), 0, CopyFromParent, InputOutput, CopyFromParent,
                                  CWOverrideRedirect | CWSaveUnder | CWEventMask | CWBackPixel, &attributes);
     XStoreName(dpy, level.window, "tarvon-menu");
-    level.surface = cairo_xlib_surface_create(dpy, level.window, DefaultVisual(dpy, screen), level.width, level.height);
+    level.image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, level.width, level.height);
     XMapRaised(dpy, level.window);
     levels.push_back(level);
     drawLevel(levels.back());
@@ -91,7 +91,7 @@ void X11MenuPresenter::closeLevelsFrom(size_t first) {
     Display* dpy = owner.display();
     while (levels.size() > first) {
         Level& level = levels.back();
-        cairo_surface_destroy(level.surface);
+        cairo_surface_destroy(level.image);
         XDestroyWindow(dpy, level.window);
         levels.pop_back();
     }
@@ -139,7 +139,7 @@ void X11MenuPresenter::hover(size_t levelIndex, int item) {
 }
 
 void X11MenuPresenter::drawLevel(Level& level) {
-    cairo_t* cr = cairo_create(level.surface);
+    cairo_t* cr = cairo_create(level.image);
     cairo_set_source_rgb(cr, 0.94, 0.94, 0.94);
     cairo_paint(cr);
     cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
@@ -189,7 +189,7 @@ void X11MenuPresenter::drawLevel(Level& level) {
         }
     }
     cairo_destroy(cr);
-    cairo_surface_flush(level.surface);
+    x11CopyImage(owner.display(), level.window, level.image, 0, 0, level.width, level.height);
     XFlush(owner.display());
 }
 

@@ -29,7 +29,7 @@ private:
     struct Level {
         VSTGUI::COptionMenu* menu = nullptr;
         unsigned long window = 0;
-        _cairo_surface* surface = nullptr;
+        _cairo_surface* image = nullptr;   // drawn here, then copied to the window
         int x = 0, y = 0, width = 0, height = 0;   // root coordinates
         int columnWidth = 0, rows = 0;
         int hover = -1;

@@ -95,7 +95,7 @@ TEST(NativeDialogs, SavePanelAddsTheExtensionWhenLeftOut) {
 }
 
 TEST(NativeDialogs, CancelAndFailureLeaveTheBufferUntouched) {
-    struct Case { ProcessResult::Status status; int exitCode; };
+    struct Case { ProcessResult::Ending status; int exitCode; };
     const Case cases[] = {{ProcessResult::kExited, 1}, {ProcessResult::kExited, 255}, {ProcessResult::kNotFound, -1},
                           {ProcessResult::kTimedOut, -1}, {ProcessResult::kExited, 0} /* empty answer */};
     for (const Case& c : cases) {

@@ -195,3 +195,9 @@ PointerLock::~PointerLock() {
 }
 
 }  // namespace x11test
+
+// fontconfig keeps its patterns and configuration behind offset-encoded
+// pointers that the leak checker cannot follow; what it reports there at
+// exit is still in use by the library (see fontconfig-leaks.supp for the
+// host processes these tests start).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
