@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The main job: sets up what is missing, builds, installs the three plug-ins
+# into ~/.vst/ and the data folder, then renders the start-up patch's pattern
+# through the built Tarvon2.so with tarvon-host and says where the file is.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+bash scripts/setup.sh
+
+echo "== build"
+bash scripts/build.sh build
+
+echo "== install the plug-ins"
+mkdir -p "$HOME/.vst"
+for plugin in Tarvon2.so Tarvon.so TarvonFX.so; do
+  cp -f "build/plugins/$plugin" "$HOME/.vst/"
+done
+echo "installed Tarvon2.so, Tarvon.so and TarvonFX.so into $HOME/.vst/"
+
+# The same rule the plug-ins follow.
+if [ -n "${TARVON_DATA_DIR:-}" ]; then
+  data="${TARVON_DATA_DIR%/}/"
+elif [ "${XDG_DATA_HOME:-}" != "" ] && [ "${XDG_DATA_HOME:0:1}" = "/" ]; then
+  data="${XDG_DATA_HOME%/}/Quintessonic/Tarvon/"
+else
+  data="$HOME/.local/share/Quintessonic/Tarvon/"
+fi
+
+echo "== install the data folder"
+mkdir -p "$data"
+if cmake --build build --target help 2>/dev/null | grep -q '^tarvon_data:'; then
+  cmake --build build --target tarvon_data >/dev/null
+  # Settings and patches the user may have changed are never overwritten.
+  (cd build/data && find . -type f -print0) | while IFS= read -r -d '' file; do
+    rel="${file#./}"
+    dest="$data$rel"
+    case "$rel" in
+      Config.ini|MidiCC.ini|Gui.ini|StartupPatch.ini|*.map|"Tarvon Patches/"*)
+        [ -e "$dest" ] && continue ;;
+    esac
+    mkdir -p "$(dirname "$dest")"
+    cp -f "build/data/$rel" "$dest"
+  done
+  echo "data folder: $data"
+else
+  echo "data folder: $data (no data tree is built yet)"
+fi
+
+echo "== render the start-up pattern"
+mkdir -p out
+TARVON_DATA_DIR="$data" build/bin/tarvon-host render build/plugins/Tarvon2.so \
+  --run --bars 8 --tempo 120 --out out/tarvon-demo.wav --quiet
+echo "The demo is at $root/out/tarvon-demo.wav"
