@@ -133,6 +133,27 @@ TEST_F(EditorWindowTest, DragMovesTheKnobReachesTheHostAndRepaints) {
     }
 }
 
+TEST_F(EditorWindowTest, WheelOverTheKnobTurnsIt) {
+    PluginInstance plugin;
+    ASSERT_TRUE(plugin.loaded());
+    Window host = 0;
+    const Window editor = openEditor(plugin, host, 10, 10);
+    ASSERT_NE(editor, 0u);
+    struct Case { unsigned int button; int sign; };
+    for (const Case c : {Case{4, +1}, Case{5, -1}}) {
+        const float before = plugin.parameter(0);
+        int rx, ry;
+        display->toRoot(editor, kKnobCentre.x, kKnobCentre.y, rx, ry);
+        display->movePointer(rx, ry);
+        display->button(c.button, true);
+        display->button(c.button, false);
+        EXPECT_TRUE(pumpUntil([&] { return (plugin.parameter(0) - before) * c.sign > 0.001f; },
+                              [&] { plugin.dispatch(effEditIdle); }))
+            << "button " << c.button;
+    }
+    closeEditor(plugin, host);
+}
+
 TEST_F(EditorWindowTest, ButtonClickReachesTheHost) {
     PluginInstance plugin;
     ASSERT_TRUE(plugin.loaded());
@@ -176,6 +197,29 @@ void clickMenuItem(TestDisplay& d, Window menu, int item) {
     d.button(1, false);
 }
 
+// Opens the sub-menu "More" (third item) by pointing at it, then clicks
+// the item at (column, row) of the sub-menu's two columns.
+void chooseFromSubMenu(TestDisplay& d, int column, int row) {
+    std::vector<Window> menus;
+    if (!waitForMenus(d, 1, menus)) return;
+    int x, y, w, h;
+    d.geometry(menus[0], x, y, w, h);
+    const int moreY = y + kMenuBorder + 2 * kMenuRow + kMenuRow / 2;
+    d.movePointer(x + kMenuBorder + 20, moreY);
+    std::vector<Window> both;
+    if (!waitForMenus(d, 2, both)) return;
+    const Window sub = both[0] == menus[0] ? both[1] : both[0];
+    int sx, sy, sw, sh;
+    d.geometry(sub, sx, sy, sw, sh);
+    EXPECT_EQ(sh, 2 * kMenuRow + 2 * kMenuBorder);   // two rows: the four items stand in two columns
+    d.movePointer(sx + kMenuBorder + 10, moreY);   // across into the sub-menu
+    const int columnWidth = (sw - 2 * kMenuBorder) / 2;
+    d.movePointer(sx + kMenuBorder + column * columnWidth + 20, sy + kMenuBorder + row * kMenuRow + kMenuRow / 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    d.button(1, true);
+    d.button(1, false);
+}
+
 TEST_F(EditorWindowTest, MenuChoicesIncludingSubMenuReachTheHost) {
     PluginInstance plugin;
     ASSERT_TRUE(plugin.loaded());
@@ -188,21 +232,9 @@ TEST_F(EditorWindowTest, MenuChoicesIncludingSubMenuReachTheHost) {
         {"second item", [](TestDisplay& d) {
              std::vector<Window> menus;
              if (waitForMenus(d, 1, menus)) clickMenuItem(d, menus[0], 1);
-         }, 1.0f / 3},
-        {"sub-menu item", [](TestDisplay& d) {
-             std::vector<Window> menus;
-             if (!waitForMenus(d, 1, menus)) return;
-             int x, y, w, h;
-             d.geometry(menus[0], x, y, w, h);
-             d.movePointer(x + kMenuBorder + 20, y + kMenuBorder + 2 * kMenuRow + kMenuRow / 2);   // "More"
-             std::vector<Window> both;
-             if (!waitForMenus(d, 2, both)) return;
-             const Window sub = both[0] == menus[0] ? both[1] : both[0];
-             int sx, sy, sw, sh;
-             d.geometry(sub, sx, sy, sw, sh);
-             d.movePointer(sx + kMenuBorder + 20, y + kMenuBorder + 2 * kMenuRow + kMenuRow / 2);   // across
-             clickMenuItem(d, sub, 0);   // "Three"
-         }, 2.0f / 3},
+         }, 1.0f / 5},
+        {"sub-menu item, first column", [](TestDisplay& d) { chooseFromSubMenu(d, 0, 0); }, 2.0f / 5},
+        {"sub-menu item, second column", [](TestDisplay& d) { chooseFromSubMenu(d, 1, 1); }, 5.0f / 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

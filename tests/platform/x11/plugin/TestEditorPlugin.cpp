@@ -1,7 +1,7 @@
 // A small plug-in with an editor for the window tests and for trying the
 // host's gui command before the real front panel exists: a knob
 // (parameter 0), a button (parameter 1) and a menu with a sub-menu
-// (parameter 2) in a frame.
+// with columns (parameter 2) in a frame.
 #include <cstdio>
 
 #include "platform/gui/CFrame.h"
@@ -16,7 +16,8 @@ using namespace VSTGUI;
 namespace {
 
 enum TestParameter { kKnobParam = 0, kButtonParam, kMenuParam, kNumParams };
-constexpr int kMenuChoices = 4;   // "One", "Two", and "Three", "Four" in the sub-menu
+// "One", "Two", and in the sub-menu "Three" to "Six" in two columns
+constexpr int kMenuChoices = 6;
 constexpr short kWidth = 300, kHeight = 160;
 
 class TestEditor : public AEffGUIEditor, public CControlListener {
@@ -39,8 +40,8 @@ public:
         menu->addEntry("One");
         menu->addEntry("Two");
         auto* more = new COptionMenu();
-        more->addEntry("Three");
-        more->addEntry("Four");
+        for (const char* title : {"Three", "Four", "Five", "Six"}) more->addEntry(title);
+        more->setNbItemsPerColumn(2);
         menu->addEntry(more, "More");
         more->forget();   // the item keeps its own reference
         frame->addView(menu);
