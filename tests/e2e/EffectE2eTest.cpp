@@ -95,16 +95,16 @@ TEST(EffectThroughHost, CapabilityAnswersOfBothBuilds) {
 
 // ---- host audio through the auxiliary input ----------------------------------------
 
-// A held note opens the amplifier; the oscillators are silent, so whatever
+// A held note opens the amplifier. With the oscillator level at 0 whatever
 // sounds came in through the auxiliary input and the filter.
-RenderResult renderThroughAux(const Build& build, int auxInput, double cutoff, bool withInput) {
+Stereo renderThroughAux(const Build& build, int auxInput, double cutoff, bool withInput, double oscillator = 0.0) {
     testsupport::TempDir dir;
     startupPatch(dir, PatchText()
                           .state("MidiMode", 1)
                           .state("NoteMode", 0)
                           .state("AuxInput", auxInput)
                           .parameter("AUX Level", 1.0)
-                          .parameter("VCO-1 Level", 0.0)
+                          .parameter("VCO-1 Level", oscillator)
                           .parameter("VCO-2 Level", 0.0)
                           .parameter("Filter Cutoff", cutoff));
     RenderJob job;
@@ -113,18 +113,17 @@ RenderResult renderThroughAux(const Build& build, int auxInput, double cutoff, b
     job.score = "0 on 45 100\n";
     job.seconds = 1.0;
     if (withInput) job.options = "--input '" + writeSine(dir, 1000.0, 0.5f, 1.0) + "'";
-    return render(dir, job);
+    const RenderResult r = render(dir, job);
+    EXPECT_EQ(r.run.exitCode, 0) << r.run.output;
+    EXPECT_EQ(r.audio.left.size(), static_cast<size_t>(kRate));
+    return r.audio;
 }
 
 TEST(EffectThroughHost, HostAudioIsHeardThroughTheFilterWhileTheAuxInputIsOn) {
     for (const Build& build : kBuilds) {
         SCOPED_TRACE(build.file);
-        const RenderResult open = renderThroughAux(build, 1, 0.9, true);
-        const RenderResult closed = renderThroughAux(build, 1, 0.1, true);
-        ASSERT_EQ(open.run.exitCode, 0) << open.run.output;
-        ASSERT_EQ(closed.run.exitCode, 0) << closed.run.output;
-        const std::vector<float> a = range(open.audio.left, 0.2, 1.0, kRate);
-        const std::vector<float> b = range(closed.audio.left, 0.2, 1.0, kRate);
+        const std::vector<float> a = range(renderThroughAux(build, 1, 0.9, true).left, 0.2, 1.0, kRate);
+        const std::vector<float> b = range(renderThroughAux(build, 1, 0.1, true).left, 0.2, 1.0, kRate);
         // The 1 kHz input passes an open filter and is mostly taken away by a closed one.
         EXPECT_GT(toneMagnitude(a, 1000.0, kRate), 0.05);
         EXPECT_GT(rms(a), 10.0 * rms(b));
@@ -135,13 +134,12 @@ TEST(EffectThroughHost, HostAudioIsHeardThroughTheFilterWhileTheAuxInputIsOn) {
 TEST(EffectThroughHost, WithTheAuxInputOffHostAudioChangesNothing) {
     for (const Build& build : kBuilds) {
         SCOPED_TRACE(build.file);
-        const RenderResult fed = renderThroughAux(build, 0, 0.9, true);
-        const RenderResult silent = renderThroughAux(build, 0, 0.9, false);
-        ASSERT_EQ(fed.run.exitCode, 0) << fed.run.output;
-        ASSERT_EQ(silent.run.exitCode, 0) << silent.run.output;
-        ASSERT_EQ(fed.audio.left.size(), static_cast<size_t>(kRate));
-        EXPECT_EQ(fed.audio.left, silent.audio.left);
-        EXPECT_EQ(fed.audio.right, silent.audio.right);
+        // Sample for sample the same as without any input.
+        const Stereo fed = renderThroughAux(build, 0, 0.9, true, 1.0);
+        const Stereo silent = renderThroughAux(build, 0, 0.9, false, 1.0);
+        EXPECT_GT(rms(fed.left), 0.02);   // the oscillator sounds
+        EXPECT_EQ(fed.left, silent.left);
+        EXPECT_EQ(fed.right, silent.right);
     }
 }
 

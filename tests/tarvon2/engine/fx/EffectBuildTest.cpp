@@ -156,29 +156,36 @@ TEST_F(EffectKeys, ReleasingTheLastKeyLeavesThePatternPlaying) {
     }
 }
 
-TEST_F(EffectKeys, ReleasingTheHigherOfTwoKeysSelectsTheLowerOne) {
-    on(40);
-    on(50);
-    EXPECT_EQ(e().getCurrentPattern(), 50);
-    off(50);
-    EXPECT_EQ(e().getCurrentPattern(), 40);
-    off(40);
-    EXPECT_EQ(e().getCurrentPattern(), 40);
-    EXPECT_EQ(e().getRunStop(), 1);
-}
-
-TEST_F(EffectKeys, WithPatternLockKeysStartButNeitherSelectNorStop) {
-    e().setCurrentPattern(7);
-    e().setPatternLock(1);
-    e().setRunStop(0);
-    on(40);
-    EXPECT_EQ(e().getCurrentPattern(), 7);
-    EXPECT_EQ(e().getRunStop(), 1);
-    on(50);
-    off(50);
-    off(40);
-    EXPECT_EQ(e().getCurrentPattern(), 7);
-    EXPECT_EQ(e().getRunStop(), 1);
+// Presses start a stopped sequencer and select their pattern unless the
+// pattern is locked; releasing the higher of two keys selects the lower.
+TEST_F(EffectKeys, KeysSelectPatternsAndNoReleaseStops) {
+    struct Step {
+        bool press;
+        int key;
+        int pattern;   // current pattern afterwards
+    };
+    const struct {
+        const char* name;
+        int lock;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"two keys", 0, {{true, 40, 40}, {true, 50, 50}, {false, 50, 40}, {false, 40, 40}}},
+        {"pattern lock", 1, {{true, 40, 7}, {true, 50, 7}, {false, 50, 7}, {false, 40, 7}}},
+    };
+    for (const auto& c : cases) {
+        e().setCurrentPattern(7);
+        e().setPatternLock(c.lock);
+        e().setRunStop(0);
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            if (step.press)
+                on(step.key);
+            else
+                off(step.key);
+            EXPECT_EQ(e().getCurrentPattern(), step.pattern) << c.name << ", step " << i;
+            EXPECT_EQ(e().getRunStop(), 1) << c.name << ", step " << i;
+        }
+    }
 }
 
 TEST_F(EffectKeys, AllNotesOffReleasesEveryVoiceAndKeepsRunning) {
