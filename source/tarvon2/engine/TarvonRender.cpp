@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "tarvon2/dsp/base/DspMath.h"
+#include "tarvon2/dsp/base/IOModule.h"
 #include "tarvon2/dsp/filter/Filter.h"
 #include "tarvon2/dsp/modules/Attenuator.h"
 #include "tarvon2/dsp/modules/Decimate.h"
@@ -237,8 +238,11 @@ int Tarvon::block_process(float** inputs, float** outputs, int n, bool replacing
     for (int i = 0; i < render::kNumParameters; ++i) params[i] = patch->getParameter(i);
     render::BlockInputs bi;
     bi.parameters = params;
-    const float rate = getEngineSampleRate();
-    bi.rate = rate > 0.0f && std::isfinite(rate) ? rate : 44100.0f;
+    // A host rate the modules refused (zero, negative, absurd) leaves them
+    // at the previous one; the block follows them.
+    const float hostRate = getEngineSampleRate();
+    const float rate = hostRate > 0.0f && hostRate <= 1.0e7f ? hostRate : static_cast<float>(IOModule::sampleRate());
+    bi.rate = rate;
     bi.tempo = getTempo();
     bi.mgTempoSync = patch->getState(tarvon::kStateDelaySync) != 0 || params[66] > 0.5f;
     bi.bendRatio = midiInput.bendRatio(patch->getState(tarvon::kStateBendRange));
@@ -303,7 +307,7 @@ int Tarvon::block_process(float** inputs, float** outputs, int n, bool replacing
     zero(b.seqNote, n);
     Sequencer& seq = *sequencers[0];
     if (runStop != 0) {
-        seq.setSampleRate(getSampleRate());
+        seq.setSampleRate(rate);
         seq.setTempo(getTempo());
         seq.StartSequencer();
         seq.setPatternMemory(patch->getPatterns());

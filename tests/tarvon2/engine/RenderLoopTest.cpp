@@ -112,15 +112,21 @@ TEST(RenderLoop, ABlockLongerThanTheBlockSizeRendersLikeShortOnes) {
 }
 
 TEST(RenderLoop, ASampleRateChangeBetweenBlocksKeepsThePitch) {
-    Harness h(44100.0f);
-    polyMode(h);
-    h.midi(0, 0x90, 57, 100);
-    h.render(0.3);
-    h.engine->setSampleRate(96000.0f);
-    const std::vector<float> out = h.render(1.0, 512, 96000.0f);
-    const std::vector<float> steady = slice(out, out.size() / 4, out.size());
-    ASSERT_TRUE(allFinite(out));
-    EXPECT_NEAR(centsBetween(zeroCrossingFrequency(steady, 96000.0), 220.0), 0.0, 10.0);
+    // The host's new rate, and the rate the engine then renders at: a rate
+    // the modules refuse leaves everything at the previous one.
+    struct Case { float set; float expect; };
+    for (const Case c : {Case{96000.0f, 96000.0f}, Case{22050.0f, 22050.0f}, Case{0.0f, 44100.0f},
+                         Case{-48000.0f, 44100.0f}}) {
+        Harness h(44100.0f);
+        polyMode(h);
+        h.midi(0, 0x90, 57, 100);
+        h.render(0.3);
+        h.engine->setSampleRate(c.set);
+        const std::vector<float> out = h.render(1.0, 512, c.expect);
+        const std::vector<float> steady = slice(out, out.size() / 4, out.size());
+        ASSERT_TRUE(allFinite(out)) << c.set;
+        EXPECT_NEAR(centsBetween(zeroCrossingFrequency(steady, c.expect), 220.0), 0.0, 10.0) << c.set;
+    }
 }
 
 TEST(RenderLoop, NonFiniteAuxInputNeverReachesTheOutput) {
