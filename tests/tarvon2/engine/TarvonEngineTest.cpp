@@ -24,19 +24,19 @@ class SpyEditor : public AEffEditor, public TarvonEditorHooks {
 public:
     explicit SpyEditor(AudioEffect* effect) : AEffEditor(effect) {}
     void setParameter(VstInt32 index, float value) override { parameters.push_back(index); }
-    void setMidiLed(bool on) { leds += on ? 1 : 0; }
-    bool selectPatch(int number, bool fromMidi) {
+    void setMidiLed(bool on) override { leds += on ? 1 : 0; }
+    bool selectPatch(int number, bool fromMidi) override {
         patches.push_back(number);
         patchFromMidi = fromMidi;
         return false;
     }
-    bool selectBank(int bank) {
+    bool selectBank(int bank) override {
         banks.push_back(bank);
         return false;
     }
-    void startKnobAnimation() { ++animations; }
-    void UpdateGUI() { ++guiUpdates; }
-    void UpdateCables(bool jitter) { cableUpdates += jitter ? 1 : 100; }
+    void startKnobAnimation() override { ++animations; }
+    void UpdateGUI() override { ++guiUpdates; }
+    void UpdateCables(bool jitter) override { cableUpdates += jitter ? 1 : 100; }
 
     std::vector<int> parameters, patches, banks;
     bool patchFromMidi = false;
