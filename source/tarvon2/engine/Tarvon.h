@@ -204,6 +204,14 @@ public:
     // name: at least kNameSize bytes.
     void getCurrentPatchName(char* name);
     void getCurrentPatchDir(char* dir);
+    // Rescans the patch folder into the process-wide patch tree.
+    void refreshPatchList();
+    // Writes StartupPatch.ini naming the current patch file (inside the patch folder only).
+    void setStartPatch();
+    // Program, bank and sub-bank selection through the patch tree.
+    bool selectProgram(int program);
+    void selectBank(int bank) { currentBank.store(bank, std::memory_order_relaxed); }
+    void selectSubbank(int subBank) { currentSubBank.store(subBank, std::memory_order_relaxed); }
 
     // ---- step keys (TarvonSwitchBoard.cpp) ----------------------------------------
     void SwitchBoard(int code);
@@ -382,6 +390,8 @@ protected:
     std::atomic<int> editNote{0};
     std::atomic<int> pitchMode{0};
     std::atomic<int> programNumber{0};
+    std::atomic<int> currentBank{0};
+    std::atomic<int> currentSubBank{0};
     std::atomic<int> gateActive{0};
     std::atomic<int> accentActive{0};
     std::atomic<int> vegTrigger{0};

@@ -10,7 +10,9 @@
 #include <cstring>
 #include <memory>
 
+#include "mycommon/files/AtomicFileWriter.h"
 #include "mycommon/files/patchEntry.h"
+#include "mycommon/text/TextHelpers.h"
 #include "tarvon2/dsp/modules/Envelope.h"
 #include "tarvon2/dsp/voice/Voice.h"
 #include "tarvon2/engine/Tarvon.h"
@@ -88,8 +90,35 @@ bool Tarvon::loadPatch(const char* path) {
 bool Tarvon::savePatch(const char* path) {
     const bool saved = path != nullptr && getCurrentPatch()->Save(patchTables, path);
     if (saved) setCurrentPatchFilename(path);
-    listPatches(patchDir);
+    refreshPatchList();
     return saved;
+}
+
+void Tarvon::refreshPatchList() { listPatches(patchDir); }
+
+void Tarvon::setStartPatch() {
+    char rel[kPathSize];
+    // Only a file inside the patch folder can be named; the name is relative to it.
+    if (!patch_dir_from_path(currentPatchFile, patchDir, rel, sizeof rel)) return;
+    const char* inFolder = std::strstr(currentPatchFile, patchDir) + std::strlen(patchDir);
+    char path[kPathSize + kNameSize];
+    if (!dataFolderPath(path, sizeof path, "StartupPatch.ini")) return;
+    AtomicFileWriter out(path);
+    if (!out.file()) return;
+    std::fprintf(out.file(), "\"%s\"", inFolder);
+    out.commit();
+}
+
+bool Tarvon::selectProgram(int program) {
+    patchEntry entry;
+    if (!selectPatch(program, currentBank.load(std::memory_order_relaxed),
+                     currentSubBank.load(std::memory_order_relaxed), &entry))
+        return false;
+    char path[kPathSize];
+    const int n = std::snprintf(path, sizeof path, "%s/%s", entry.getPath(), entry.getName());
+    if (n < 0 || n >= int(sizeof path)) return false;
+    check_path(path);
+    return loadPatch(path);
 }
 
 VstInt32 Tarvon::getChunk(void** data, bool isPreset) {

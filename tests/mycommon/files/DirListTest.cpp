@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "mycommon/files/dirList.h"
 #include "support/TempDir.h"
@@ -123,12 +124,34 @@ TEST(DirList, SymbolicLinkLoopsAndDeepTreesEnd) {
     EXPECT_LE(deepest, dirList::kMaxLevel);
 }
 
-TEST(DirList, SortOrdersTheFilesOfEachLevel) {
+TEST(DirList, SortOrdersTheFilesOfEachLevelAndKeepsFoldersInPlace) {
+    testsupport::TempDir dir;
+    for (const char* n : {"c.tarv", "a.tarv", "b.tarv"}) touch(dir.path() / n);
+    fs::create_directory(dir.path() / "sub");
+    for (const char* n : {"z.tarv", "y.tarv"}) touch(dir.path() / "sub" / n);
+    dirList list;
+    list.setDirectory(dir.path().c_str());
+    list.setExtensionFilter("tarv");
+    list.refresh();
+    const int folderAt = list.find((dir.path() / "sub").c_str(), "sub");
+    ASSERT_GE(folderAt, 0);
+    list.sort();
+    EXPECT_EQ(folderAt, list.find((dir.path() / "sub").c_str(), "sub"));
+    std::vector<std::string> top, inner;
+    for (dirEntry* e = list.getFirstEntry(); e; e = list.nextEntry())
+        if (!e->isDirectory()) (e->getSubLevel() == 0 ? top : inner).push_back(e->getFilename());
+    EXPECT_EQ((std::vector<std::string>{"a.tarv", "b.tarv", "c.tarv"}), top);
+    EXPECT_EQ((std::vector<std::string>{"y.tarv", "z.tarv"}), inner);
+    EXPECT_EQ(6, list.getCount(list.getFirstEntry()));
+}
+
+TEST(DirList, AddEntryAndRemoveAllKeepTheChainSound) {
     dirList list;
     dirEntry* chain = nullptr;
     chain = list.addEntry(chain, "c.tarv", "/p", 0, 0, 0, 0);
-    chain = list.addEntry(chain, "sub", "/p/sub", 1, 0, 0, 1);
+    EXPECT_STREQ("c.tarv", chain->getFilename());
     chain = list.addEntry(chain, "a.tarv", "/p", 1, 0, 0, 0);
-    EXPECT_EQ(3, list.getCount(chain));
-    list.removeAll(chain);
+    EXPECT_EQ(2, list.getCount(chain));
+    EXPECT_STREQ("a.tarv", chain->next->getFilename());
+    list.removeAll(chain);  // a chain of its own, not the list's
 }

@@ -185,3 +185,29 @@ TEST(TarvonPatchIO, LoadsWhileTheAudioThreadRenders) {
     audio.join();
     EXPECT_FLOAT_EQ(0.7f, h.engine->getParameter(1));
 }
+
+TEST(TarvonPatchIO, ProgramSelectionAndStartPatchUseThePatchFolder) {
+    enginetest::Harness h;
+    h.engine->setParameter(6, 0.25f);
+    const std::string path = savedPatch(h, "Only.tarv");  // saving rescans the tree
+    h.engine->setParameter(6, 0.75f);
+    h.engine->selectBank(0);
+    h.engine->selectSubbank(0);
+    ASSERT_TRUE(h.engine->selectProgram(0));
+    EXPECT_FLOAT_EQ(0.25f, h.engine->getParameter(6));
+    EXPECT_FALSE(h.engine->selectProgram(1));
+    h.engine->selectBank(3);
+    EXPECT_FALSE(h.engine->selectProgram(0));
+
+    const std::string ini = h.dir.file("StartupPatch.ini");
+    savedPatch(h, "Bass/Acid.tarv");
+    h.engine->setStartPatch();
+    std::ifstream in(ini);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ("\"Bass/Acid.tarv\"", text);
+
+    fs::remove(ini);
+    h.engine->setCurrentPatchFilename("/somewhere/else/Lead.tarv");
+    h.engine->setStartPatch();
+    EXPECT_FALSE(fs::exists(ini));
+}
