@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <thread>
 
 #include "support/SignalMeasure.h"
@@ -288,6 +289,26 @@ TEST(RenderLoop, PolyphonyLimitBeyondThirtyTwoRendersThirtyTwo) {
     const std::vector<float> out = h.render(0.2);
     EXPECT_TRUE(allFinite(out));
     EXPECT_EQ(h.engine->voices[31]->gate, 1);
+}
+
+TEST(RenderLoop, PatchLoadsWhileRenderingNeverHandABlockAFreedPatch) {
+    Harness h;
+    polyMode(h);
+    const std::string file = h.dir.file("Swap.tarv");
+    ASSERT_TRUE(h.engine->savePatch(file.c_str()));
+    h.midi(0, 0x90, 57, 100);
+    std::atomic<bool> done{false};
+    std::thread editor([&] {
+        for (int i = 0; i < 100; ++i) h.engine->loadPatch(file.c_str());
+        done = true;
+    });
+    std::vector<float> l, r;
+    while (!done) {
+        h.block(l, r, 256);
+        ASSERT_TRUE(allFinite(l));
+    }
+    editor.join();
+    EXPECT_EQ(h.engine->loading.load(), 0);
 }
 
 }  // namespace
