@@ -44,6 +44,12 @@ void installPatch(Tarvon& engine, std::atomic<TarvonPatch*>& current, TarvonPatc
     delete old;
 }
 
+// The path a later "Save Patch" writes to; one too long for the engine's
+// field is forgotten rather than kept cut short (a cut path names another file).
+const char* rememberedPath(const char* path) {
+    return std::strlen(path) < size_t(Tarvon::kPathSize) ? path : "";
+}
+
 }  // namespace
 
 void Tarvon::createChunkBuffer() { chunk = new TarvonChunk; }
@@ -58,8 +64,12 @@ bool Tarvon::loadPatch(const char* path) {
     LoadingFlag loadingFlag(loading);
     auto patch = std::make_unique<TarvonPatch>();
     if (!patch->Load(patchTables, path)) return false;  // the current patch stays
-    TarvonPatch* fresh = patch.release();
-    installPatch(*this, currentPatch, fresh);
+    // What the rest of the load needs is read before the swap: once the patch
+    // is current, an overlapping load may already be replacing it.
+    const double bpm = double(patch->getParameter(tarvon::kTempo)) * 225.0 + 25.0;
+    const bool sequencerMode = patch->getState(tarvon::kStateMidiMode) == 0;
+    const bool running = patch->getState(tarvon::kStateRunStop) != 0;
+    installPatch(*this, currentPatch, patch.release());
     patchChanged.store(1, std::memory_order_relaxed);
 
     for (Voice* voice : voices) {
@@ -68,12 +78,10 @@ bool Tarvon::loadPatch(const char* path) {
         if (voice->vcfEnvelope) voice->vcfEnvelope->Reset();
         if (voice->vcaEnvelope) voice->vcaEnvelope->Close();
     }
-    setCurrentPatchFilename(path);
-    setTempo(double(fresh->getParameter(tarvon::kTempo)) * 225.0 + 25.0);
+    setCurrentPatchFilename(rememberedPath(path));
+    setTempo(bpm);
 
     if (getAutoRun()) {
-        const bool sequencerMode = fresh->getState(tarvon::kStateMidiMode) == 0;
-        const bool running = fresh->getState(tarvon::kStateRunStop) != 0;
         if (sequencerMode && sequencers[0]) sequencers[0]->Reset();
         for (int v = 0; v < kNumVoices; ++v) {
             if (voices[v] == nullptr) continue;
@@ -89,7 +97,7 @@ bool Tarvon::loadPatch(const char* path) {
 
 bool Tarvon::savePatch(const char* path) {
     const bool saved = path != nullptr && getCurrentPatch()->Save(patchTables, path);
-    if (saved) setCurrentPatchFilename(path);
+    if (saved) setCurrentPatchFilename(rememberedPath(path));
     refreshPatchList();
     return saved;
 }
