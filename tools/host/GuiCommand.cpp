@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/host/CommandSetup.h"
 #include "tools/host/Commands.h"
 
 #if defined(TARVON_HOST_GUI) && TARVON_HOST_GUI
@@ -48,14 +49,8 @@ bool saveScreenshot(Display* dpy, Window window, int width, int height, const st
 
 int runGui(const HostOptions& options) {
     HostCallbacks host(options.quiet ? nullptr : stdout);
-    host.setSampleRate(options.sampleRate);
-    host.setBlockSize(options.blockSize);
-    host.setTempo(options.tempo);
     PluginLoader plugin;
-    if (!plugin.load(options.plugin, host)) {
-        std::fprintf(stderr, "tarvon-host: %s\n", plugin.error().c_str());
-        return 1;
-    }
+    if (!startPlugin(options, host, plugin)) return 1;
     if (!(plugin.effect()->flags & effFlagsHasEditor)) {
         std::fprintf(stderr, "tarvon-host: the plug-in has no editor\n");
         return 1;
@@ -65,8 +60,6 @@ int runGui(const HostOptions& options) {
         std::fprintf(stderr, "tarvon-host: cannot open the X display\n");
         return 1;
     }
-    plugin.dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(options.sampleRate));
-    plugin.dispatch(effSetBlockSize, 0, options.blockSize);
 
     ERect* rect = nullptr;
     plugin.dispatch(effEditGetRect, 0, 0, &rect);

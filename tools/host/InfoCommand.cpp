@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/host/CommandSetup.h"
 #include "tools/host/Commands.h"
 #include "tools/host/HostCallbacks.h"
 #include "tools/host/PluginLoader.h"
@@ -39,16 +40,8 @@ std::string flagNames(VstInt32 flags) {
 
 int runInfo(const HostOptions& options) {
     HostCallbacks host(options.quiet ? nullptr : stdout);
-    host.setSampleRate(options.sampleRate);
-    host.setBlockSize(options.blockSize);
-    host.setTempo(options.tempo);
     PluginLoader plugin;
-    if (!plugin.load(options.plugin, host)) {
-        std::fprintf(stderr, "tarvon-host: %s\n", plugin.error().c_str());
-        return 1;
-    }
-    plugin.dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(options.sampleRate));
-    plugin.dispatch(effSetBlockSize, 0, options.blockSize);
+    if (!startPlugin(options, host, plugin)) return 1;
     const AEffect* e = plugin.effect();
 
     std::printf("plugin: %s\n", options.plugin.c_str());

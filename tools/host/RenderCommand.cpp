@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/host/ChunkFile.h"
+#include "tools/host/CommandSetup.h"
 #include "tools/host/Commands.h"
 #include "tools/host/HostCallbacks.h"
 #include "tools/host/MidiScore.h"
@@ -79,16 +80,8 @@ int runRender(const HostOptions& options) {
         return 2;
     }
     HostCallbacks host(options.quiet ? nullptr : stdout);
-    host.setSampleRate(options.sampleRate);
-    host.setBlockSize(options.blockSize);
-    host.setTempo(options.tempo);
     PluginLoader plugin;
-    if (!plugin.load(options.plugin, host)) {
-        std::fprintf(stderr, "tarvon-host: %s\n", plugin.error().c_str());
-        return 1;
-    }
-    plugin.dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(options.sampleRate));
-    plugin.dispatch(effSetBlockSize, 0, options.blockSize);
+    if (!startPlugin(options, host, plugin)) return 1;
 
     if (!options.loadChunk.empty()) {
         std::vector<unsigned char> bytes;

@@ -62,6 +62,16 @@ protected:
         return editor;
     }
 
+    bool open(PluginInstance& plugin, Window& host, Window& editor, int x = 10, int y = 10) {
+        if (!plugin.loaded()) return false;
+        editor = openEditor(plugin, host, x, y);
+        return editor != 0;
+    }
+
+    // Clicks the menu control and lets `script` (another thread, as the
+    // user) answer the pop-up menu; afterwards no menu window is left.
+    void useMenu(PluginInstance& plugin, Window editor, const std::function<void(TestDisplay&)>& script);
+
     void closeEditor(PluginInstance& plugin, Window host) {
         plugin.dispatch(effEditClose);
         EXPECT_TRUE(display->children(host).empty());
@@ -135,10 +145,8 @@ TEST_F(EditorWindowTest, DragMovesTheKnobReachesTheHostAndRepaints) {
 
 TEST_F(EditorWindowTest, WheelOverTheKnobTurnsIt) {
     PluginInstance plugin;
-    ASSERT_TRUE(plugin.loaded());
-    Window host = 0;
-    const Window editor = openEditor(plugin, host, 10, 10);
-    ASSERT_NE(editor, 0u);
+    Window host = 0, editor = 0;
+    ASSERT_TRUE(open(plugin, host, editor));
     struct Case { unsigned int button; int sign; };
     for (const Case c : {Case{4, +1}, Case{5, -1}}) {
         const float before = plugin.parameter(0);
@@ -156,10 +164,8 @@ TEST_F(EditorWindowTest, WheelOverTheKnobTurnsIt) {
 
 TEST_F(EditorWindowTest, ButtonClickReachesTheHost) {
     PluginInstance plugin;
-    ASSERT_TRUE(plugin.loaded());
-    Window host = 0;
-    const Window editor = openEditor(plugin, host, 10, 10);
-    ASSERT_NE(editor, 0u);
+    Window host = 0, editor = 0;
+    ASSERT_TRUE(open(plugin, host, editor));
     click(editor, kButtonCentre);
     float value = -1;
     EXPECT_TRUE(pumpUntil([&] { return plugin.record.lastValueOf(1, value) > 0; },
@@ -183,6 +189,19 @@ public:
 private:
     std::thread thread;
 };
+
+void EditorWindowTest::useMenu(PluginInstance& plugin, Window editor,
+                               const std::function<void(TestDisplay&)>& script) {
+    plugin.record = HostRecord();
+    {
+        MenuUser user(script);
+        click(editor, kMenuCentre);
+        pumpUntil([&] { return user.finished.load(); }, [&] { plugin.dispatch(effEditIdle); }, 5000);
+    }
+    idleFor(plugin, 50);
+    TestDisplay check;
+    EXPECT_TRUE(check.windowsNamed("tarvon-menu").empty());
+}
 
 bool waitForMenus(TestDisplay& d, size_t count, std::vector<Window>& menus) {
     return pumpUntil([&] { return (menus = d.windowsNamed("tarvon-menu")).size() >= count; }, [] {}, 3000);
@@ -222,10 +241,8 @@ void chooseFromSubMenu(TestDisplay& d, int column, int row) {
 
 TEST_F(EditorWindowTest, MenuChoicesIncludingSubMenuReachTheHost) {
     PluginInstance plugin;
-    ASSERT_TRUE(plugin.loaded());
-    Window host = 0;
-    const Window editor = openEditor(plugin, host, 10, 10);
-    ASSERT_NE(editor, 0u);
+    Window host = 0, editor = 0;
+    ASSERT_TRUE(open(plugin, host, editor));
 
     struct Case { const char* name; std::function<void(TestDisplay&)> script; float expected; };
     const Case cases[] = {
@@ -238,28 +255,18 @@ TEST_F(EditorWindowTest, MenuChoicesIncludingSubMenuReachTheHost) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        plugin.record = HostRecord();
-        {
-            MenuUser user(c.script);
-            click(editor, kMenuCentre);
-            pumpUntil([&] { return user.finished.load(); }, [&] { plugin.dispatch(effEditIdle); }, 5000);
-        }
-        idleFor(plugin, 30);
+        useMenu(plugin, editor, c.script);
         float value = -1;
         ASSERT_GT(plugin.record.lastValueOf(2, value), 0);
         EXPECT_NEAR(value, c.expected, 1e-5);
-        TestDisplay check;
-        EXPECT_TRUE(check.windowsNamed("tarvon-menu").empty());
     }
     closeEditor(plugin, host);
 }
 
 TEST_F(EditorWindowTest, EscapeAndClickOutsideCancelTheMenu) {
     PluginInstance plugin;
-    ASSERT_TRUE(plugin.loaded());
-    Window host = 0;
-    const Window editor = openEditor(plugin, host, 10, 10);
-    ASSERT_NE(editor, 0u);
+    Window host = 0, editor = 0;
+    ASSERT_TRUE(open(plugin, host, editor));
     const std::function<void(TestDisplay&)> scripts[] = {
         [](TestDisplay& d) {
             std::vector<Window> menus;
@@ -274,30 +281,18 @@ TEST_F(EditorWindowTest, EscapeAndClickOutsideCancelTheMenu) {
         },
     };
     for (const auto& script : scripts) {
-        plugin.record = HostRecord();
-        {
-            MenuUser user(script);
-            click(editor, kMenuCentre);
-            pumpUntil([&] { return user.finished.load(); }, [&] { plugin.dispatch(effEditIdle); }, 5000);
-        }
-        idleFor(plugin, 50);
+        useMenu(plugin, editor, script);
         float value = -1;
         EXPECT_EQ(plugin.record.lastValueOf(2, value), 0);
-        TestDisplay check;
-        EXPECT_TRUE(check.windowsNamed("tarvon-menu").empty());
     }
     closeEditor(plugin, host);
 }
 
 TEST_F(EditorWindowTest, TwoInstancesOpenAtOnceWorkIndependently) {
     PluginInstance first, second;
-    ASSERT_TRUE(first.loaded());
-    ASSERT_TRUE(second.loaded());
-    Window host1 = 0, host2 = 0;
-    const Window editor1 = openEditor(first, host1, 10, 10);
-    const Window editor2 = openEditor(second, host2, 420, 10);
-    ASSERT_NE(editor1, 0u);
-    ASSERT_NE(editor2, 0u);
+    Window host1 = 0, host2 = 0, editor1 = 0, editor2 = 0;
+    ASSERT_TRUE(open(first, host1, editor1));
+    ASSERT_TRUE(open(second, host2, editor2, 420, 10));
     const auto pixels1 = knobPixels(editor1);
 
     // Both idle in turn, as a host's user-interface thread would call them.
