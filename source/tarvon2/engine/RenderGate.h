@@ -14,27 +14,39 @@
 
 class RenderGate {
 public:
-    RenderGate() : rendering(0), closed(0) {}
+    RenderGate() : rendering(0), closed(0), renderer(std::thread::id()) {}
     RenderGate(const RenderGate&) = delete;
     RenderGate& operator=(const RenderGate&) = delete;
 
     // Audio thread, at the start of a render call. False: skip this block
     // (and do not call leave()).
     bool enter() {
+        renderer.store(std::this_thread::get_id());
         rendering.store(1);
         if (closed.load() != 0) {
-            rendering.store(0);
+            leave();
             return false;
         }
         return true;
     }
-    void leave() { rendering.store(0); }
+    void leave() {
+        rendering.store(0);
+        renderer.store(std::thread::id());
+    }
     bool isRendering() const { return rendering.load() != 0; }
+    // True inside a render call on the calling thread (MIDI handled between
+    // the stretches of a block runs there).
+    bool isRenderingOnThisThread() const {
+        return rendering.load() != 0 && renderer.load() == std::this_thread::get_id();
+    }
 
-    // Any other thread: after close() returns no block is running and none
-    // starts until open(). Nests.
+    // After close() returns no block is running and none starts until
+    // open(). Nests. Called from inside a render call it does not wait: the
+    // block is then between two stretches on this very thread and reads
+    // nothing the caller is about to replace.
     void close() {
         closed.fetch_add(1);
+        if (isRenderingOnThisThread()) return;
         while (rendering.load() != 0) std::this_thread::yield();
     }
     void open() { closed.fetch_sub(1); }
@@ -49,4 +61,5 @@ public:
 private:
     std::atomic<int> rendering;
     std::atomic<int> closed;
+    std::atomic<std::thread::id> renderer;
 };

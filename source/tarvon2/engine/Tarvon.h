@@ -34,6 +34,7 @@
 #include "tarvon2/engine/RenderGate.h"
 #include "tarvon2/engine/TarvonIdentity.h"
 #include "tarvon2/midi/MidiInputState.h"
+#include "tarvon2/midi/NoteRequestQueue.h"
 #include "tarvon2/patch/TarvonRouting.h"
 #include "tarvon2/registry/ParameterTable.h"
 #include "tarvon2/registry/SocketTable.h"
@@ -151,12 +152,14 @@ public:
     // Splits the host block at the queued events' offsets.
     void event_and_audio_process(float** inputs, float** outputs, int n, bool replacing);
     // For whoever replaces what a block reads (the current patch): returns
-    // once no block that may have read the old object is running. Not to be
-    // called from inside a render call.
+    // once no block that may have read the old object is running. From
+    // inside a render call (between two stretches) it returns at once.
     void waitForBlockInFlight() { renderGate.waitForBlockInFlight(); }
 
     // ---- MIDI (../midi/TarvonMidi.cpp) --------------------------------------
     void HandleMidi(int status, int data1, int data2);
+    // The editor's keys; called off the audio thread they take effect at
+    // the start of the next render call.
     void NoteOn(int key, int velocity, int offset);
     void NoteOff(int key, int velocity);
     void Panic();
@@ -416,6 +419,7 @@ protected:
     EnvelopeFollower* envelopeFollower = nullptr;
     // The render loop's own state.
     RenderGate renderGate;
+    NoteRequestQueue noteRequests;   // the editor's notes, for the next render call
     TIntegrator<double> sequencerGlide;
     TIntegrator<double> wheelSmoother;
     TIntegrator<double> pressureSmoother;
@@ -451,4 +455,7 @@ private:
     void midiAllNotesOff();
     int pickPolyVoice(int key, int limit);
     void sendAllNotesOff();
+    void applyNoteRequests();
+    void playNote(int key, int velocity);
+    void releaseNote(int key);
 };

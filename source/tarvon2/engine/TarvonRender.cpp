@@ -168,6 +168,7 @@ void Tarvon::renderCall(float** inputs, float** outputs, int n, bool replacing) 
         eventQueue.clear();
         return;
     }
+    applyNoteRequests();
     engineSampleRate.store(getSampleRate(), std::memory_order_relaxed);
     VstTimeInfo* time = getTimeInfo(kVstTempoValid);
     if (getSyncMode() == 1 && time != nullptr && (time->flags & kVstTempoValid) != 0 &&

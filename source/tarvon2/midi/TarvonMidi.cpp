@@ -207,9 +207,36 @@ void Tarvon::midiAllNotesOff() {
 
 // ---------------------------------------------------------------------------
 // Direct note operations for the editor
+//
+// Off the audio thread a note is queued for the next render call, so the
+// voices are never played from two threads at once.
 
 void Tarvon::NoteOn(int key, int velocity, int) {
     if (key < 0 || key > 127) return;
+    if (renderGate.isRenderingOnThisThread())
+        playNote(key, velocity);
+    else
+        noteRequests.push({1, static_cast<int16_t>(key), static_cast<int16_t>(velocity & 0x7F)});
+}
+
+void Tarvon::NoteOff(int key, int) {
+    const int16_t k = static_cast<int16_t>(key < 0 || key > 127 ? -1 : key);
+    if (renderGate.isRenderingOnThisThread())
+        releaseNote(k);
+    else
+        noteRequests.push({0, k, 0});
+}
+
+void Tarvon::applyNoteRequests() {
+    noteRequests.drain([this](const NoteRequestQueue::Request& r) {
+        if (r.on)
+            playNote(r.key, r.velocity);
+        else
+            releaseNote(r.key);
+    });
+}
+
+void Tarvon::playNote(int key, int velocity) {
     const int mode = getMidiMode();
     Voice* target = nullptr;
     if (mode == 1) {
@@ -222,14 +249,19 @@ void Tarvon::NoteOn(int key, int velocity, int) {
     if (target) target->NoteOn(key, velocity);
 }
 
-void Tarvon::NoteOff(int key, int) {
+// A key outside 0..127 releases every voice below the limit.
+void Tarvon::releaseNote(int key) {
     const int limit = activeVoiceCount();
     const bool anyKey = key < 0 || key > 127;
     for (int v = 0; v < limit; ++v)
         if (anyKey || voices[v]->note == key) voices[v]->NoteOff(anyKey ? 0 : key, 0);
 }
 
+// Runs between blocks (a block that starts meanwhile is skipped, which a
+// panic may well afford); from inside a render call it runs at once.
 void Tarvon::Panic() {
+    renderGate.close();
+    noteRequests.drain([](const NoteRequestQueue::Request&) {});   // silenced as well
     if (BuildVariant::sequencerStopsOnPanic() && getMidiMode() == 0) {
         setState(tarvon::kStateRunStop, 0);
         sequencers[0]->StopSequencer();
@@ -243,6 +275,7 @@ void Tarvon::Panic() {
     delayRight->clear();
     if (bufferManager) bufferManager->clear(getBlockSize());
     midiInput.clearHeldKeys();
+    renderGate.open();
 }
 
 // ---------------------------------------------------------------------------

@@ -311,4 +311,24 @@ TEST(RenderLoop, PatchLoadsWhileRenderingNeverHandABlockAFreedPatch) {
     EXPECT_EQ(h.engine->loading.load(), 0);
 }
 
+TEST(RenderLoop, PanicFromAnotherThreadWhileRendering) {
+    Harness h;
+    polyMode(h);
+    std::atomic<bool> done{false};
+    std::thread editor([&] {
+        for (int i = 0; i < 200; ++i) {
+            h.engine->NoteOn(48 + i % 12, 100, 0);
+            h.engine->Panic();
+        }
+        done = true;
+    });
+    std::vector<float> l, r;
+    while (!done) {
+        h.block(l, r, 256);
+        ASSERT_TRUE(allFinite(l));
+    }
+    editor.join();
+    for (int v = 0; v < 32; ++v) EXPECT_EQ(h.engine->voices[v]->gate, 0);
+}
+
 }  // namespace

@@ -186,7 +186,35 @@ TEST_F(Poly, NoteOffOutsideTheKeyRangeReleasesEveryVoiceBelowTheLimit) {
     e().setMaxPolyphony(4);
     for (int k = 0; k < 4; ++k) on(50 + k);
     e().NoteOff(200, 0);
+    h.render(0.01);
     for (int v = 0; v < 4; ++v) EXPECT_EQ(voice(v).gate, 0);
+}
+
+TEST_F(Poly, TheEditorsKeysReachTheVoicesAtTheNextRenderCall) {
+    playMode(1);
+    e().NoteOn(60, 90, 0);
+    e().NoteOn(64, 90, 0);
+    EXPECT_EQ(voice(0).gate, 0);   // not from this thread, while a block may run
+    h.render(0.01);
+    EXPECT_EQ(voice(0).note, 60);
+    EXPECT_EQ(voice(1).note, 64);
+    EXPECT_EQ(voice(1).gate, 1);
+    e().NoteOff(64, 0);
+    h.render(0.01);
+    EXPECT_EQ(voice(1).gate, 0);
+    EXPECT_EQ(voice(0).gate, 1);
+}
+
+TEST_F(PatternKeys, TheEditorsKeyPlaysVoiceZeroOnlyWhileTheSequencerIsStopped) {
+    e().setMidiMode(0);
+    e().setRunStop(1);
+    e().NoteOn(55, 100, 0);
+    h.render(0.01);
+    EXPECT_EQ(voice(0).gate, 0);
+    e().setRunStop(0);
+    e().NoteOn(50, 100, 0);
+    h.render(0.01);
+    EXPECT_EQ(voice(0).gate, 1);
 }
 
 TEST_F(Poly, PanicReleasesAllVoicesAndKeepsRunStateInPlayMode) {
