@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
+#include <unistd.h>
 
 #include "platform/os/ProcessRunner.h"
 
@@ -64,6 +65,11 @@ std::vector<std::string> splitAnswers(const std::string& output) {
     return lines;
 }
 
+std::string baseName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string folderArgument(const FilePanelRequest& request) {
     std::string path = request.startFolder;
     if (!path.empty() && path.back() != '/') path += '/';
@@ -75,8 +81,7 @@ std::string folderArgument(const FilePanelRequest& request) {
 
 std::string withFileExtension(const std::string& path, const std::vector<std::string>& types) {
     if (types.empty() || types[0].empty()) return path;
-    const size_t slash = path.rfind('/');
-    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string name = baseName(path);
     for (const std::string& type : types) {
         const std::string suffix = "." + type;
         if (name.size() > suffix.size() &&
@@ -130,7 +135,17 @@ DialogOutcome showFilePanel(const FilePanelRequest& request, std::vector<std::st
     std::vector<std::string> chosen = splitAnswers(output);
     if (chosen.empty()) return DialogOutcome::kCancelled;
     if (request.mode != FilePanelRequest::kOpenMultiple) chosen.resize(1);
-    if (request.mode == FilePanelRequest::kSave) chosen[0] = withFileExtension(chosen[0], request.types);
+    if (request.mode == FilePanelRequest::kSave) {
+        const std::string named = withFileExtension(chosen[0], request.types);
+        // The panel asked about overwriting the name as typed; the name
+        // with its extension added is asked about here.
+        if (named != chosen[0] && access(named.c_str(), F_OK) == 0) {
+            const DialogOutcome replace =
+                showQuestionDialog("A file named \"" + baseName(named) + "\" already exists. Do you want to replace it?");
+            if (replace != DialogOutcome::kConfirmed) return replace;
+        }
+        chosen[0] = named;
+    }
     files = std::move(chosen);
     return DialogOutcome::kConfirmed;
 }

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,11 +31,27 @@ bool execSucceeded(int fd) {
     return got <= 0;
 }
 
+// Closes every descriptor from `first` on except `keep`: the program (a
+// browser may live long) must not hold on to the host's files and sockets.
+void closeInheritedFds(int first, int keep) {
+    if (keep < first) {
+        if (syscall(SYS_close_range, static_cast<unsigned>(first), ~0u, 0u) == 0) return;
+    } else {
+        if (keep > first) syscall(SYS_close_range, static_cast<unsigned>(first), static_cast<unsigned>(keep - 1), 0u);
+        if (syscall(SYS_close_range, static_cast<unsigned>(keep + 1), ~0u, 0u) == 0) return;
+    }
+    // Kernels without close_range: the usual bounded loop.
+    const long most = sysconf(_SC_OPEN_MAX);
+    for (int fd = first; fd < (most > 0 && most < 65536 ? most : 65536); ++fd)
+        if (fd != keep) close(fd);
+}
+
 // Only async-signal-safe calls from here on in the child.
 [[noreturn]] void execChild(char* const* argv, int outFd, int errFd) {
     if (outFd >= 0) dup2(outFd, STDOUT_FILENO);
     const int devnull = open("/dev/null", O_RDONLY);
     if (devnull >= 0) dup2(devnull, STDIN_FILENO);
+    closeInheritedFds(STDERR_FILENO + 1, errFd);
     execvp(argv[0], argv);
     const int code = errno;
     ssize_t ignored = write(errFd, &code, sizeof code);

@@ -2,12 +2,14 @@
 // lists handed to the runner, the answers parsed back, cancel and failure
 // leaving the caller's buffers alone, over-long answers cut and terminated.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <gtest/gtest.h>
 #include <string>
 
 #include "ScriptedProcessRunner.h"
+#include "TempDir.h"
 #include "platform/os/DesktopDialogs.h"
 #include "platform/os/NativeDialogs.h"
 
@@ -91,6 +93,32 @@ TEST(NativeDialogs, SavePanelAddsTheExtensionWhenLeftOut) {
         const auto& argv = runner.calls.at(0);
         EXPECT_TRUE(hasArgument(argv, "--save"));
         EXPECT_TRUE(hasArgument(argv, "--confirm-overwrite"));
+    }
+}
+
+TEST(NativeDialogs, SavePanelAsksBeforeReplacingTheFileWithTheAddedExtension) {
+    testsupport::TempDir dir;
+    const std::string existing = dir.file("bass.tarv");
+    std::fclose(std::fopen(existing.c_str(), "w"));
+    struct Case { int questionExit; bool saved; };
+    for (const Case c : {Case{0, true}, Case{1, false}}) {
+        ScriptedProcessRunner runner;
+        runner.answer(0, dir.file("bass") + "\n");
+        runner.answer(c.questionExit);
+        char out[512] = "untouched";
+        EXPECT_EQ(mySaveSingleFile(dir.path().c_str(), "tarv", "Save Patch", out, sizeof out), c.saved);
+        EXPECT_EQ(std::string(out), c.saved ? existing : "untouched");
+        ASSERT_EQ(runner.calls.size(), 2u);
+        EXPECT_TRUE(hasArgument(runner.calls[1], "--question"));
+        EXPECT_TRUE(hasArgument(runner.calls[1], "--text=A file named \"bass.tarv\" already exists. Do you want to replace it?"));
+    }
+    // A new name, or one the panel itself asked about, needs no question.
+    for (const std::string& answer : {dir.file("lead"), existing}) {
+        ScriptedProcessRunner runner;
+        runner.answer(0, answer + "\n");
+        char out[512];
+        EXPECT_TRUE(mySaveSingleFile(dir.path().c_str(), "tarv", "Save Patch", out, sizeof out));
+        EXPECT_EQ(runner.calls.size(), 1u);
     }
 }
 

@@ -3,6 +3,7 @@
 // with a clear status instead of a hang.
 #include <chrono>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/os/ProcessRunner.h"
 
@@ -70,6 +71,17 @@ TEST(ProcessRunner, DetachedProgramDoesNotHoldTheCaller) {
     const ProcessResult r = runProgram({"sleep", "3"}, options);
     EXPECT_EQ(r.status, ProcessResult::kExited);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST(ProcessRunner, ProgramDoesNotInheritTheCallersFiles) {
+    // A descriptor the caller left open for its children by mistake.
+    const int fd = dup2(STDERR_FILENO, 57);
+    ASSERT_EQ(fd, 57);
+    const ProcessResult r = runProgram({"ls", "/proc/self/fd"});
+    close(fd);
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output.find("57"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("1\n"), std::string::npos) << r.output;   // its own output stays
 }
 
 TEST(ProcessRunner, EmptyArgumentListFails) { EXPECT_EQ(runProgram({}).status, ProcessResult::kFailed); }
