@@ -8,7 +8,9 @@
 //
 // A derived editor calls this open first, then makes its frame (frame =
 // new CFrame(...)); the frame is shown in the window from the next idle
-// call on (or at once when it exists before this open runs).
+// call on (or at once when it exists before this open runs). A derived
+// close that releases the frame itself sets frame to null, then calls this
+// close.
 #include <memory>
 
 #include "platform/gui/CFrame.h"
