@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -329,6 +330,39 @@ TEST(RenderLoop, PanicFromAnotherThreadWhileRendering) {
     }
     editor.join();
     for (int v = 0; v < 32; ++v) EXPECT_EQ(h.engine->voices[v]->gate, 0);
+}
+
+// Everything a careless host can do, at random (seeded): blocks longer than
+// the block size, events outside the block and in any number, any status
+// and data bytes, absurd parameter values, rate and block-size changes,
+// cords made and removed. Nothing may read or write outside a buffer (the
+// sanitizer builds check) and the output stays finite.
+TEST(RenderLoop, RandomHostTrafficStaysFinite) {
+    Harness h(44100.0f, 512);
+    std::mt19937 rng(12345);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    h.engine->setMidiMode(1);
+    for (int b = 0; b < 300; ++b) {
+        const int n = uniform(1, 3000);
+        const int events = uniform(0, 80);
+        for (int e = 0; e < events; ++e) h.midi(uniform(-100, n + 100), uniform(0x80, 0xEF), uniform(0, 255), uniform(0, 255));
+        switch (uniform(0, 12)) {
+            case 0: h.engine->setParameter(uniform(0, 72), std::uniform_real_distribution<float>(-2.0f, 3.0f)(rng)); break;
+            case 1: h.engine->setParameter(uniform(0, 72), std::numeric_limits<float>::quiet_NaN()); break;
+            case 2: h.engine->setBlockSize(uniform(0, 4096)); break;
+            case 3: h.engine->setSampleRate(static_cast<float>(uniform(0, 4) * 24000)); break;
+            case 4: h.engine->MakeConnection(uniform(0, 41), uniform(0, 41)); break;
+            case 5: h.engine->RemoveConnection(uniform(0, 41), uniform(0, 41)); break;
+            case 6: h.engine->setNoteMode(uniform(0, 1)); break;
+            case 7: h.engine->setRunStop(uniform(0, 1)); break;
+            case 8: h.engine->setMaxPolyphony(uniform(-3, 40)); break;
+            default: break;
+        }
+        std::vector<float> l, r;
+        h.block(l, r, n);
+        ASSERT_TRUE(allFinite(l)) << b;
+        ASSERT_TRUE(allFinite(r)) << b;
+    }
 }
 
 }  // namespace
