@@ -32,7 +32,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 if [ -d fuzz ]; then
   echo "== fuzz targets (bounded)"
-  bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DTARVON_FUZZ=ON -DTARVON_BENCH=OFF -DTARVON_GUI=OFF
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DTARVON_FUZZ=ON -DTARVON_BENCH=OFF -DTARVON_GUI=OFF >/dev/null
+  # Only the fuzz targets: the rest of the tree is already tested above.
+  cmake --build build-fuzz --parallel "$jobs" --target $(tr ';' ' ' < build-fuzz/fuzz-targets.txt)
   bash scripts/fuzz.sh build-fuzz 20
 fi
