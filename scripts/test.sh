@@ -9,16 +9,33 @@ cd "$root"
 bash scripts/setup.sh
 
 export TARVON_TEST_TMP="$(mktemp -d)"
-trap 'rm -rf "$TARVON_TEST_TMP"' EXIT
 jobs="$(nproc)"
 
-run_ctest() {   # run_ctest <build-dir>
+passed=0
+failed=0
+run_ctest() {   # run_ctest <build-dir>; adds to the passed/failed totals
+  local log="$TARVON_TEST_TMP/ctest-$(basename "$1").log" rc=0
   if command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 300
+    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 300 \
+      2>&1 | tee "$log" || rc=$?
   else
-    ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 300 -LE x11
+    ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 300 -LE x11 2>&1 | tee "$log" || rc=$?
   fi
+  local summary total bad
+  summary="$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)"
+  total="$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")"
+  bad="$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$summary")"
+  if [ -z "$summary" ]; then
+    echo "no test summary from $1"
+    failed=$((failed + 1))
+  else
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+  fi
+  return $rc
 }
+report() { echo "Tests: $passed passed, $failed failed"; }
+trap 'report; rm -rf "$TARVON_TEST_TMP"' EXIT
 
 echo "== build (warnings as errors)"
 bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVON_WERROR=ON
