@@ -51,6 +51,13 @@ void clearVoiceSignals(Voice& v) {
     v.glide.Load(v.frequency);
 }
 
+void runInverter(Inverter& inverter, float* input, float* output, bool converter, int n) {
+    inverter.setInput(Inverter::kInSignal, input);
+    inverter.setOutput(Inverter::kOutInverted, output);
+    inverter.setMode(converter ? Inverter::kModeUnipolar : Inverter::kModeNegate);
+    inverter.blockProcess(n);
+}
+
 inline float fold(float x) { return x < 0.0f ? -x : (x > 1.0f ? 2.0f - x : x); }
 
 inline float limitFrequency(float f, float nyquist) {
@@ -640,11 +647,7 @@ void Tarvon::renderVoice(Voice& vc, int index, const BlockContext& ctx) {
         at.setGain(P[62]);
         at.setBias(P[63]);
         at.blockProcess(n);
-        Inverter& inv = *vc.inverter1;
-        inv.setInput(Inverter::kInSignal, S[tarvon::kSockInverter1Input]);
-        inv.setOutput(Inverter::kOutInverted, b.inverter1Out);
-        inv.setMode(P[71] > 0.5f ? 1 : 0);
-        inv.blockProcess(n);
+        runInverter(*vc.inverter1, S[tarvon::kSockInverter1Input], b.inverter1Out, P[71] > 0.5f, n);
     }
 
     // 14m. Modulation generator.
@@ -679,11 +682,7 @@ void Tarvon::renderVoice(Voice& vc, int index, const BlockContext& ctx) {
         at.setLag(P[65]);
         at.setMode(Attenuator::kModeLag);
         at.blockProcess(n);
-        Inverter& inv = *vc.inverter2;
-        inv.setInput(Inverter::kInSignal, S[tarvon::kSockInverter2Input]);
-        inv.setOutput(Inverter::kOutInverted, b.inverter2Out);
-        inv.setMode(P[72] > 0.5f ? 1 : 0);
-        inv.blockProcess(n);
+        runInverter(*vc.inverter2, S[tarvon::kSockInverter2Input], b.inverter2Out, P[72] > 0.5f, n);
     }
 
     // 14o. Pitch.

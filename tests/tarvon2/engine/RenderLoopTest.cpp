@@ -23,6 +23,24 @@ std::vector<float> slice(const std::vector<float>& x, size_t from, size_t to) {
     return std::vector<float>(x.begin() + static_cast<long>(from), x.begin() + static_cast<long>(to));
 }
 
+// Renders blocks on this thread while another thread does its work.
+template <class Work>
+void renderWhile(Harness& h, Work&& work) {
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        work();
+        done = true;
+    });
+    std::vector<float> l, r;
+    bool finite = true;
+    while (!done) {
+        h.block(l, r, 256);
+        finite = finite && allFinite(l);
+    }
+    other.join();
+    EXPECT_TRUE(finite);
+}
+
 void polyMode(Harness& h) {
     h.engine->setMidiMode(1);
     h.engine->setNoteMode(1);
@@ -298,37 +316,21 @@ TEST(RenderLoop, PatchLoadsWhileRenderingNeverHandABlockAFreedPatch) {
     const std::string file = h.dir.file("Swap.tarv");
     ASSERT_TRUE(h.engine->savePatch(file.c_str()));
     h.midi(0, 0x90, 57, 100);
-    std::atomic<bool> done{false};
-    std::thread editor([&] {
+    renderWhile(h, [&] {
         for (int i = 0; i < 100; ++i) h.engine->loadPatch(file.c_str());
-        done = true;
     });
-    std::vector<float> l, r;
-    while (!done) {
-        h.block(l, r, 256);
-        ASSERT_TRUE(allFinite(l));
-    }
-    editor.join();
     EXPECT_EQ(h.engine->loading.load(), 0);
 }
 
 TEST(RenderLoop, PanicFromAnotherThreadWhileRendering) {
     Harness h;
     polyMode(h);
-    std::atomic<bool> done{false};
-    std::thread editor([&] {
+    renderWhile(h, [&] {
         for (int i = 0; i < 200; ++i) {
             h.engine->NoteOn(48 + i % 12, 100, 0);
             h.engine->Panic();
         }
-        done = true;
     });
-    std::vector<float> l, r;
-    while (!done) {
-        h.block(l, r, 256);
-        ASSERT_TRUE(allFinite(l));
-    }
-    editor.join();
     for (int v = 0; v < 32; ++v) EXPECT_EQ(h.engine->voices[v]->gate, 0);
 }
 
