@@ -2,21 +2,18 @@
 
 #include <cstring>
 
-std::uint32_t flipEndian32(std::uint32_t v) {
-    return (v >> 24) | ((v >> 8) & 0x0000FF00u) | ((v << 8) & 0x00FF0000u) | (v << 24);
-}
+#include "mycommon/files/ByteOrder.h"
 
-std::uint16_t flipEndian16(std::uint16_t v) {
-    return static_cast<std::uint16_t>((v >> 8) | (v << 8));
-}
+// The sample-file names for the swaps the host chunk reader also uses.
+std::uint32_t flipEndian32(std::uint32_t v) { return flip_words(v); }
+
+std::uint16_t flipEndian16(std::uint16_t v) { return flip_short(v); }
 
 void FlipLong(unsigned char* b) {
-    unsigned char t = b[0];
-    b[0] = b[3];
-    b[3] = t;
-    t = b[1];
-    b[1] = b[2];
-    b[2] = t;
+    std::uint32_t v;
+    std::memcpy(&v, b, 4);
+    v = flip_words(v);
+    std::memcpy(b, &v, 4);
 }
 
 std::uint32_t FetchLong(const unsigned char* b) {
