@@ -1,5 +1,7 @@
 #include "mycommon/dsp/FIRfilter.h"
 
+#include <algorithm>
+
 const double fir1_33[33] = {
     0.0, -0.00188787839582, 0.0, 0.003862478304199, 0.0, -0.008242466596548,
     0.0, 0.015947113970594, 0.0, -0.028676559233976, 0.0, 0.050718561562229,
@@ -42,4 +44,43 @@ double FIRfilter::Process(double x) {
     }
     push(x);
     return y;
+}
+
+// A kept result reads the centre tap at an even input and the odd taps at
+// odd inputs only, so the inputs are split by parity into two rows, each
+// led by the history it needs. Every result then sums its terms in
+// Process33's order (centre first, odd taps upwards) over plain rows the
+// compiler can run several results at a time on.
+void FIRfilter::Decimate33(const float* in, long pairs, float* out, float gain) {
+    constexpr int kChunk = 64;
+    constexpr int kOddPast = 16, kEvenPast = 8;
+    const double* t = fir1_33;
+    const int keep = count > kHalfBandTaps ? count : kHalfBandTaps;
+    double odd[kOddPast + kChunk], even[kEvenPast + kChunk], acc[kChunk];
+    while (pairs > 0) {
+        const int p = static_cast<int>(std::min<long>(pairs, kChunk));
+        // history[j] is the input j + 1 steps back: odd row entries reach
+        // 32 inputs back, even row entries 16.
+        for (int m = 0; m < kOddPast; ++m) odd[m] = history[static_cast<std::size_t>(2 * (kOddPast - m) - 2)];
+        for (int m = 0; m < kEvenPast; ++m) even[m] = history[static_cast<std::size_t>(2 * (kEvenPast - m) - 1)];
+        for (int k = 0; k < p; ++k) {
+            even[kEvenPast + k] = in[2 * k];
+            odd[kOddPast + k] = in[2 * k + 1];
+        }
+        for (int k = 0; k < p; ++k) acc[k] = t[16] * even[k];
+        for (int i = 0; i < 16; ++i) {
+            const double c = t[2 * i + 1];
+            const double* row = odd + (kOddPast - 1 - i);
+            for (int k = 0; k < p; ++k) acc[k] += c * row[k];
+        }
+        // The history as 2p single steps leave it (read before out is
+        // written: the caller may decimate in place).
+        const int steps = 2 * p;
+        for (int j = keep - 1; j >= steps; --j) history[static_cast<std::size_t>(j)] = history[static_cast<std::size_t>(j - steps)];
+        for (int j = 0; j < std::min(steps, keep); ++j) history[static_cast<std::size_t>(j)] = in[steps - 1 - j];
+        for (int k = 0; k < p; ++k) out[k] = gain * static_cast<float>(acc[k]);
+        in += steps;
+        out += p;
+        pairs -= p;
+    }
 }

@@ -30,6 +30,11 @@ public:
     // One step of the general FIR over the object's own taps; the half-band
     // form (no taps) returns 0 and still records x.
     double Process(double x);
+    // `pairs` half-band steps over in[0 .. 2 pairs - 1] that keep only every
+    // second result: out[k] = gain x (the step taking in[2k + 1]), rounded
+    // to float first. The same sums in the same order as stepping one
+    // sample at a time, with the dropped results never computed.
+    void Decimate33(const float* in, long pairs, float* out, float gain);
 
 private:
     void push(double x);

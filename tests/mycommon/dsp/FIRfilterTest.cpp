@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "support/SignalMeasure.h"
@@ -96,6 +97,32 @@ TEST(FIRfilter, HalfBandFormHasNoGeneralTaps) {
     // The input was still recorded in the history.
     for (int k = 0; k < 16; ++k) f.Process33(0.0);
     EXPECT_EQ(f.Process33(0.0), fir1_33[16]);
+}
+
+// The block decimator against single steps that drop every second result:
+// the same numbers, whatever the block lengths (inside and across its
+// internal chunks) and when single steps follow on its history.
+TEST(FIRfilter, BlockDecimationEqualsSingleStepsThatDropEverySecondResult) {
+    std::mt19937 rng(6);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    for (long pairs : {1L, 7L, 64L, 65L, 300L}) {
+        FIRfilter block, steps;
+        for (int round = 0; round < 3; ++round) {
+            std::vector<float> in(static_cast<std::size_t>(2 * pairs));
+            for (float& x : in) x = noise(rng);
+            std::vector<float> out(static_cast<std::size_t>(pairs));
+            block.Decimate33(in.data(), pairs, out.data(), 2.0f);
+            for (long k = 0; k < pairs; ++k) {
+                steps.Process33(in[static_cast<std::size_t>(2 * k)]);
+                const float expected = 2.0f * static_cast<float>(steps.Process33(in[static_cast<std::size_t>(2 * k + 1)]));
+                ASSERT_EQ(out[static_cast<std::size_t>(k)], expected) << pairs << " pairs, round " << round << ", result " << k;
+            }
+        }
+        for (int k = 0; k < 40; ++k) {
+            const double x = noise(rng);
+            ASSERT_EQ(block.Process33(x), steps.Process33(x)) << pairs << " pairs, step " << k;
+        }
+    }
 }
 
 }  // namespace

@@ -12,8 +12,5 @@ void Decimate::blockProcess(long n) {
         for (long k = 0; k < pairs; ++k) out[k] = 0.0f;
         return;
     }
-    for (long k = 0; k < pairs; ++k) {
-        filter.Process33(in[2 * k]);   // the in-between result is dropped
-        out[k] = 2.0f * static_cast<float>(filter.Process33(in[2 * k + 1]));
-    }
+    filter.Decimate33(in, pairs, out, 2.0f);
 }
