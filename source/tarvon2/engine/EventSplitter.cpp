@@ -1,19 +1,20 @@
 #include "tarvon2/engine/EventSplitter.h"
 
 int EventSplitter::store(const void* const* events, int numEvents) {
-    count = 0;
+    clear();
     if (events == nullptr) return 0;
-    for (int i = 0; i < numEvents && count < kMaxEvents; ++i) {
+    int n = 0;
+    for (int i = 0; i < numEvents && n < kMaxEvents; ++i) {
         if (events[i] == nullptr) continue;
-        std::memcpy(&queue[count], events[i], sizeof(QueuedEvent));
-        ++count;
+        std::memcpy(&queue[n], events[i], sizeof(QueuedEvent));
+        ++n;
     }
     // Neighbour exchanges until a pass changes nothing: stable, and at most
     // 64 events, so the quadratic worst case stays small.
-    bool exchanged = count > 1;
+    bool exchanged = n > 1;
     while (exchanged) {
         exchanged = false;
-        for (int i = 0; i + 1 < count; ++i) {
+        for (int i = 0; i + 1 < n; ++i) {
             if (queue[i + 1].deltaFrames < queue[i].deltaFrames) {
                 const QueuedEvent t = queue[i];
                 queue[i] = queue[i + 1];
@@ -22,5 +23,6 @@ int EventSplitter::store(const void* const* events, int numEvents) {
             }
         }
     }
-    return count;
+    count.store(n, std::memory_order_relaxed);
+    return n;
 }

@@ -8,6 +8,7 @@
 // render buffers hold, so a block longer than the block size that was set
 // is rendered in several passes.
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -39,8 +40,9 @@ public:
     // offset, keeping the host's order among equal offsets. Null entries
     // are skipped. Returns the number stored.
     int store(const void* const* events, int numEvents);
-    void clear() { count = 0; }
-    int getCount() const { return count; }
+    // Also from a host thread (suspend) while the audio thread renders.
+    void clear() { count.store(0, std::memory_order_relaxed); }
+    int getCount() const { return count.load(std::memory_order_relaxed); }
     const QueuedEvent& getEvent(int i) const { return queue[i]; }
 
     // Renders n samples: render(position, length) for every stretch between
@@ -51,14 +53,14 @@ public:
     void split(int n, long maxStretch, Render&& render, Apply&& apply) {
         if (n < 0) n = 0;
         int position = 0;
-        for (int e = 0; e < count; ++e) {
+        for (int e = 0; e < getCount(); ++e) {
             const int offset = clampOffset(queue[e].deltaFrames, n);
             renderStretches(position, offset, maxStretch, render);
             position = offset;
             apply(queue[e]);
         }
         renderStretches(position, n, maxStretch, render);
-        count = 0;
+        clear();
     }
 
 private:
@@ -79,6 +81,6 @@ private:
         }
     }
 
-    int count;
+    std::atomic<int> count;
     QueuedEvent queue[kMaxEvents];
 };

@@ -8,8 +8,14 @@
 // Both flags are sequentially consistent: the audio thread raises
 // `rendering` before it looks at `closed`, the other side raises `closed`
 // before it looks at `rendering`, so at least one of them sees the other.
+//
+// Two threads that close the gate at once (a panic on the editor's thread
+// while the host changes the block size) would both touch what the closed
+// gate guards: closers outside a render call take turns through a mutex the
+// audio thread never takes inside one.
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 class RenderGate {
@@ -45,11 +51,19 @@ public:
     // block is then between two stretches on this very thread and reads
     // nothing the caller is about to replace.
     void close() {
+        if (isRenderingOnThisThread()) {
+            closed.fetch_add(1);
+            return;
+        }
+        closers.lock();
         closed.fetch_add(1);
-        if (isRenderingOnThisThread()) return;
         while (rendering.load() != 0) std::this_thread::yield();
     }
-    void open() { closed.fetch_sub(1); }
+    void open() {
+        const bool insideRenderCall = isRenderingOnThisThread();
+        closed.fetch_sub(1);
+        if (!insideRenderCall) closers.unlock();
+    }
 
     // Waits until a block that may have read a pointer before it was
     // replaced has finished. After it returns, the old object is free to go.
@@ -62,4 +76,5 @@ private:
     std::atomic<int> rendering;
     std::atomic<int> closed;
     std::atomic<std::thread::id> renderer;
+    std::recursive_mutex closers;   // nests like the gate itself
 };

@@ -64,4 +64,27 @@ TEST(RenderGate, AnotherThreadsBlockIsNotThisThreads) {
     audio.join();
 }
 
+// Two threads that close the gate (a panic and a block-size change) never
+// work on what it guards at the same time.
+TEST(RenderGate, ClosersOnTwoThreadsTakeTurns) {
+    RenderGate gate;
+    std::atomic<int> inside{0};
+    std::atomic<int> overlaps{0};
+    auto closer = [&] {
+        for (int i = 0; i < 200; ++i) {
+            gate.close();
+            if (inside.fetch_add(1) != 0) overlaps.fetch_add(1);
+            std::this_thread::yield();
+            inside.fetch_sub(1);
+            gate.open();
+        }
+    };
+    std::thread a(closer), b(closer);
+    a.join();
+    b.join();
+    EXPECT_EQ(overlaps.load(), 0);
+    EXPECT_TRUE(gate.enter());
+    gate.leave();
+}
+
 }  // namespace
