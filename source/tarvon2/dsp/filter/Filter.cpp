@@ -6,13 +6,6 @@
 #include "tarvon2/dsp/filter/FilterCurves.h"
 #include "tarvon2/dsp/tables/LookupTables.h"
 
-float rtanh(float x) {
-    if (x < -3.0f) return -1.0f;
-    if (x > 3.0f) return 1.0f;
-    const float x2 = x * x;
-    return static_cast<float>(x * (x2 + 27.0f) / (9.0 * x2 + 27.0));
-}
-
 namespace {
 
 // Stage coefficient for a cutoff voltage (the factor is 0.7 x 2).
@@ -68,7 +61,8 @@ Filter::Filter()
 
 Filter::~Filter() = default;
 
-inline Filter::LadderOut Filter::ladderStep(float u, float feedback, float g) {
+// Always inline: the loop around it then has its independent work in view.
+[[gnu::always_inline]] inline Filter::LadderOut Filter::ladderStep(float u, float feedback, float g) {
     const float x = u - feedback;
     const float y1 = stages[0].Integrate(x, g);
     const float y2 = stages[1].Integrate(y1, g);

@@ -14,8 +14,14 @@
 #include "tarvon2/dsp/base/TIntegrator.h"
 
 // Saturation of the feedback: x (x^2 + 27) / (9 x^2 + 27) inside +-3, +-1
-// outside; it meets +-1 at +-3 with zero slope.
-float rtanh(float x);
+// outside; it meets +-1 at +-3 with zero slope. Inline: it sits in the
+// ladder's feedback path, on the chain every sample waits for.
+inline float rtanh(float x) {
+    if (x < -3.0f) return -1.0f;
+    if (x > 3.0f) return 1.0f;
+    const float x2 = x * x;
+    return static_cast<float>(x * (x2 + 27.0f) / (9.0 * x2 + 27.0));
+}
 
 class Filter : public IOModule {
 public:
