@@ -419,7 +419,7 @@ protected:
     EnvelopeFollower* envelopeFollower = nullptr;
     // The render loop's own state.
     RenderGate renderGate;
-    NoteRequestQueue noteRequests;   // the editor's notes, for the next render call
+    NoteRequestQueue noteRequests;   // other threads' voice requests, for the next render call
     TIntegrator<double> sequencerGlide;
     TIntegrator<double> wheelSmoother;
     TIntegrator<double> pressureSmoother;
@@ -455,7 +455,11 @@ private:
     void midiAllNotesOff();
     int pickPolyVoice(int key, int limit);
     void sendAllNotesOff();
+    // From any thread: applied at once inside a render call, otherwise
+    // queued for the next one.
+    void requestVoices(const NoteRequestQueue::Request& request);
     void applyNoteRequests();
+    void applyVoiceRequest(const NoteRequestQueue::Request& request);
     void playNote(int key, int velocity);
     void releaseNote(int key);
 };

@@ -13,17 +13,12 @@
 #include "mycommon/files/AtomicFileWriter.h"
 #include "mycommon/files/patchEntry.h"
 #include "mycommon/text/TextHelpers.h"
-#include "tarvon2/dsp/modules/Envelope.h"
-#include "tarvon2/dsp/voice/Voice.h"
 #include "tarvon2/engine/Tarvon.h"
 #include "tarvon2/patch/PatchPaths.h"
 #include "tarvon2/patch/TarvonChunk.h"
 #include "tarvon2/sequencer/Sequencer.h"
 
 namespace {
-
-constexpr int kAutoRunNote = 36;
-constexpr int kAutoRunVelocity = 100;
 
 // Raises the loading flag for its lifetime; nests when two loads overlap.
 class LoadingFlag {
@@ -72,24 +67,15 @@ bool Tarvon::loadPatch(const char* path) {
     installPatch(*this, currentPatch, patch.release());
     patchChanged.store(1, std::memory_order_relaxed);
 
-    for (Voice* voice : voices) {
-        if (voice == nullptr) continue;
-        voice->NoteOff(0, 0);
-        if (voice->vcfEnvelope) voice->vcfEnvelope->Reset();
-        if (voice->vcaEnvelope) voice->vcaEnvelope->Close();
-    }
+    requestVoices({NoteRequestQueue::kCloseAllVoices, 0, 0});
     setCurrentPatchFilename(rememberedPath(path));
     setTempo(bpm);
 
     if (getAutoRun()) {
         if (sequencerMode && sequencers[0]) sequencers[0]->Reset();
-        for (int v = 0; v < kNumVoices; ++v) {
-            if (voices[v] == nullptr) continue;
-            if (v == 0 && sequencerMode && running)
-                voices[v]->NoteOn(kAutoRunNote, kAutoRunVelocity);
-            else
-                voices[v]->NoteOff(0, 0);
-        }
+        // With a running sequencer voice 0 plays it at once; else every voice is released.
+        requestVoices({sequencerMode && running ? NoteRequestQueue::kSequencerVoiceOn
+                                                : NoteRequestQueue::kReleaseAllVoices, 0, 0});
     }
     updateDisplay();
     return true;

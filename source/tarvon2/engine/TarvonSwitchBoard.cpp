@@ -1,5 +1,4 @@
 // Step-programming and sequencer keys.
-#include "tarvon2/dsp/voice/Voice.h"
 #include "tarvon2/engine/Tarvon.h"
 #include "tarvon2/pattern/TarvonPattern.h"
 #include "tarvon2/sequencer/Sequencer.h"
@@ -7,10 +6,9 @@
 
 namespace {
 
-// The note voice 0 holds while the sequencer plays through it; the stop
-// message names it too.
+// The note the stop message names: the one voice 0 holds while the
+// sequencer plays through it.
 constexpr int kSequencerVoiceNote = 36;
-constexpr int kSequencerVoiceVelocity = 100;
 
 }  // namespace
 
@@ -23,15 +21,10 @@ void Tarvon::SwitchBoard(int code) {
                 sequencers[0]->Reset();
                 sequencers[0]->StartSequencer();
             }
-            if (getMidiMode() == 0) {
-                // The sequencer plays through voice 0 alone.
-                if (voices[0]) voices[0]->NoteOn(kSequencerVoiceNote, kSequencerVoiceVelocity);
-                for (int v = 1; v < kNumVoices; ++v) {
-                    if (voices[v]) voices[v]->NoteOff(0, 0);
-                }
-            }
+            // The sequencer plays through voice 0 alone.
+            if (getMidiMode() == 0) requestVoices({NoteRequestQueue::kSequencerVoiceOn, 0, 0});
         } else {
-            if (getMidiMode() == 0 && voices[0]) voices[0]->NoteOff(0, 0);
+            if (getMidiMode() == 0) requestVoices({NoteRequestQueue::kSequencerVoiceOff, 0, 0});
             StopSequencer();
             if (getMidiOutput()) {
                 const int status = 0x80 + (getMidiOutputChannel() & 0x0F);

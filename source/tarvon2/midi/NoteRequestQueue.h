@@ -1,8 +1,9 @@
 #pragma once
-// Notes the editor plays (and releases) reach the voices on the audio
-// thread: the editor's thread only queues them, and the next render call
-// applies them before its first sample. The voices and their modules are
-// thus only ever touched by one thread while a block may be running.
+// What other threads do to the voices (the editor's notes, the run/stop key,
+// a patch load) reaches them on the audio thread: those threads only queue
+// a request, and the next render call applies it before its first sample.
+// The voices and their modules are thus only ever touched by one thread
+// while a block may be running.
 //
 // Producers (any thread but the audio thread) take turns through a small
 // spin flag among themselves; the audio thread only reads the indexes and
@@ -13,8 +14,16 @@
 
 class NoteRequestQueue {
 public:
+    enum Kind : int16_t {
+        kReleaseNote = 0,     // key; outside 0..127 every voice below the polyphony limit
+        kPlayNote = 1,        // key, velocity: a note of the editor's keyboard
+        kSequencerVoiceOn,    // voice 0 holds the sequencer's note, every other voice is released
+        kSequencerVoiceOff,   // voice 0 is released
+        kReleaseAllVoices,    // every voice is released
+        kCloseAllVoices,      // a new patch: every voice released and its envelopes brought down
+    };
     struct Request {
-        int16_t on;        // 1 note on, 0 note off
+        int16_t kind;
         int16_t key;
         int16_t velocity;
     };

@@ -206,34 +206,73 @@ void Tarvon::midiAllNotesOff() {
 }
 
 // ---------------------------------------------------------------------------
-// Direct note operations for the editor
+// Voice requests from other threads
 //
-// Off the audio thread a note is queued for the next render call, so the
+// Off the audio thread a request is queued for the next render call, so the
 // voices are never played from two threads at once.
+
+namespace {
+// The note voice 0 holds while the sequencer plays through it.
+constexpr int kSequencerVoiceNote = 36;
+constexpr int kSequencerVoiceVelocity = 100;
+}  // namespace
 
 void Tarvon::NoteOn(int key, int velocity, int) {
     if (key < 0 || key > 127) return;
-    if (renderGate.isRenderingOnThisThread())
-        playNote(key, velocity);
-    else
-        noteRequests.push({1, static_cast<int16_t>(key), static_cast<int16_t>(velocity & 0x7F)});
+    requestVoices({NoteRequestQueue::kPlayNote, static_cast<int16_t>(key), static_cast<int16_t>(velocity & 0x7F)});
 }
 
 void Tarvon::NoteOff(int key, int) {
     const int16_t k = static_cast<int16_t>(key < 0 || key > 127 ? -1 : key);
-    if (renderGate.isRenderingOnThisThread())
-        releaseNote(k);
-    else
-        noteRequests.push({0, k, 0});
+    requestVoices({NoteRequestQueue::kReleaseNote, k, 0});
+}
+
+void Tarvon::requestVoices(const NoteRequestQueue::Request& request) {
+    if (renderGate.isRenderingOnThisThread()) {
+        applyVoiceRequest(request);
+        return;
+    }
+    if (noteRequests.push(request)) return;
+    // Full: nothing has rendered for a long while. The queue is emptied here,
+    // in order, with no block running; nothing is dropped.
+    renderGate.close();
+    applyNoteRequests();
+    applyVoiceRequest(request);
+    renderGate.open();
 }
 
 void Tarvon::applyNoteRequests() {
-    noteRequests.drain([this](const NoteRequestQueue::Request& r) {
-        if (r.on)
+    noteRequests.drain([this](const NoteRequestQueue::Request& r) { applyVoiceRequest(r); });
+}
+
+void Tarvon::applyVoiceRequest(const NoteRequestQueue::Request& r) {
+    switch (r.kind) {
+        case NoteRequestQueue::kPlayNote:
             playNote(r.key, r.velocity);
-        else
+            break;
+        case NoteRequestQueue::kReleaseNote:
             releaseNote(r.key);
-    });
+            break;
+        case NoteRequestQueue::kSequencerVoiceOn:
+            voices[0]->NoteOn(kSequencerVoiceNote, kSequencerVoiceVelocity);
+            for (int v = 1; v < kNumVoices; ++v) voices[v]->NoteOff(0, 0);
+            break;
+        case NoteRequestQueue::kSequencerVoiceOff:
+            voices[0]->NoteOff(0, 0);
+            break;
+        case NoteRequestQueue::kReleaseAllVoices:
+            for (Voice* voice : voices) voice->NoteOff(0, 0);
+            break;
+        case NoteRequestQueue::kCloseAllVoices:
+            for (Voice* voice : voices) {
+                voice->NoteOff(0, 0);
+                voice->vcfEnvelope->Reset();
+                voice->vcaEnvelope->Close();
+            }
+            break;
+        default:
+            break;
+    }
 }
 
 void Tarvon::playNote(int key, int velocity) {

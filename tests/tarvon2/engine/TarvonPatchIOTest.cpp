@@ -92,6 +92,8 @@ TEST(TarvonPatchIO, AutoRunStartsTheSequencerVoiceOnlyWhenAskedTo) {
         h.engine->setAutoRun(c.autoRun);
         h.engine->voices[3]->NoteOn(50, 90);
         ASSERT_TRUE(h.engine->loadPatch(path.c_str()));
+        std::vector<float> l, r;
+        h.block(l, r, 64);   // the voices follow the load at the next render call
         EXPECT_EQ(c.wantGate, h.engine->voices[0]->gate.load()) << c.autoRun << c.midiMode << c.runStop;
         if (c.wantGate) {
             EXPECT_EQ(36, h.engine->voices[0]->note.load());

@@ -94,6 +94,7 @@ TEST(TarvonSwitchBoard, RunStopInMidiModeZeroPlaysThroughVoiceZero) {
     rig.engine->voices[3]->NoteOn(60, 100);
     FakeHost::sent.clear();
     rig.keys({kStepKeyRunStop});
+    rig.render(0.001);   // the voices follow the key at the next render call
     EXPECT_EQ(rig.engine->getRunStop(), 1);
     EXPECT_EQ(rig.engine->voices[0]->gate.load(), 1);
     EXPECT_EQ(rig.engine->voices[0]->note.load(), 36);
@@ -101,6 +102,7 @@ TEST(TarvonSwitchBoard, RunStopInMidiModeZeroPlaysThroughVoiceZero) {
     EXPECT_TRUE(FakeHost::sent.empty());
 
     rig.keys({kStepKeyRunStop});
+    rig.render(0.001);
     EXPECT_EQ(rig.engine->getRunStop(), 0);
     EXPECT_EQ(rig.engine->voices[0]->gate.load(), 0);
     ASSERT_EQ(FakeHost::sent.size(), 1u);
@@ -112,10 +114,12 @@ TEST(TarvonSwitchBoard, RunStopInMidiModeOneLeavesTheVoices) {
     rig.engine->setMidiMode(1);
     rig.engine->voices[3]->NoteOn(60, 100);
     rig.keys({kStepKeyRunStop});
+    rig.render(0.001);
     EXPECT_EQ(rig.engine->getRunStop(), 1);
     EXPECT_EQ(rig.engine->voices[3]->gate.load(), 1);
     EXPECT_EQ(rig.engine->voices[0]->gate.load(), 0);
     rig.keys({kStepKeyRunStop});
+    rig.render(0.001);
     EXPECT_EQ(rig.engine->getRunStop(), 0);
     EXPECT_EQ(rig.engine->voices[3]->gate.load(), 1);
 }

@@ -205,6 +205,23 @@ TEST_F(Poly, TheEditorsKeysReachTheVoicesAtTheNextRenderCall) {
     EXPECT_EQ(voice(0).gate, 1);
 }
 
+// More keys than the queue holds while nothing renders (a stopped host):
+// none is lost and they take effect in order.
+TEST_F(Poly, TheEditorsKeysBeyondTheQueuesRoomAreKeptInOrder) {
+    playMode(1);
+    for (int i = 0; i < 400; ++i) {
+        e().NoteOn(40 + i % 20, 90, 0);
+        e().NoteOff(40 + i % 20, 0);
+    }
+    e().NoteOn(72, 90, 0);
+    h.render(0.01);
+    int held = 0;
+    for (int v = 0; v < 32; ++v) held += voice(v).gate;
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(voice(0).note, 72);
+    EXPECT_EQ(voice(0).gate, 1);
+}
+
 TEST_F(PatternKeys, TheEditorsKeyPlaysVoiceZeroOnlyWhileTheSequencerIsStopped) {
     e().setMidiMode(0);
     e().setRunStop(1);
