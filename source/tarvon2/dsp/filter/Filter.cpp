@@ -93,45 +93,104 @@ bool Filter::coefficientPass(long n) {
     return true;
 }
 
-// Modes 2, 3, 4 and 6..9: coefficients from the scratch buffers.
+// Modes 2, 3, 4 and 6..9: coefficients from the scratch buffers. L ladders
+// in one mode run side by side: each one's arithmetic is its own and
+// unchanged, but their four stages are interleaved, so the independent
+// chains fill each other's waiting time. State is held in locals while the
+// loop runs (the output stores cannot touch it) and stored back after.
+template <int M, int L>
+void Filter::runFromCoefficients(Filter* const* filters, long n) {
+    const float* in[L];
+    const float* gs[L];
+    const float* fbs[L];
+    const float* amps[L];
+    const float* ks[L];
+    float* out[L];
+    float gain[L], memory[L], blockK[L];
+    TIntegrator<float> st[L][4];
+    for (int l = 0; l < L; ++l) {
+        Filter& f = *filters[l];
+        in[l] = f.inputs[kAudioInput];
+        gs[l] = f.inputs[kCoefficientScratch];
+        fbs[l] = f.inputs[kFeedbackGainScratch];
+        amps[l] = f.inputs[kOutputGainScratch];
+        ks[l] = f.inputs[kResonanceScratch];
+        out[l] = f.outputs[kAudioOutput];
+        gain[l] = f.inputGain;
+        memory[l] = f.feedbackMemory;
+        blockK[l] = f.blockResonance;
+        for (int s = 0; s < 4; ++s) st[l][s] = f.stages[s];
+    }
+    for (long i = 0; i < n; ++i) {
+        float g[L], x[L], y[L], y3[L];
+        for (int l = 0; l < L; ++l) {
+            const float u = gain[l] * in[l][i];
+            g[l] = gs[l][i];
+            float fb;
+            if constexpr (M == kLowpass18BlockResonance)
+                fb = memory[l] * blockK[l] * fbs[l][i];
+            else
+                fb = memory[l] * ks[l][i] * fbs[l][i];
+            x[l] = u - fb;
+            y[l] = x[l];
+        }
+        for (int s = 0; s < 3; ++s)
+            for (int l = 0; l < L; ++l) y[l] = st[l][s].Integrate(y[l], g[l]);
+        for (int l = 0; l < L; ++l) {
+            y3[l] = y[l];
+            y[l] = st[l][3].Integrate(y[l], g[l]);
+        }
+        for (int l = 0; l < L; ++l) {
+            const LadderOut o{x[l], y3[l], y[l]};
+            if constexpr (M == kLowpass18BlockResonance)
+                memory[l] = plainFeedback(o.y4);
+            else
+                memory[l] = saturatedFeedback(g[l], o.y4);
+            out[l][i] = modeOutput<M>(o, g[l], amps[l][i]);
+        }
+    }
+    for (int l = 0; l < L; ++l) {
+        Filter& f = *filters[l];
+        f.feedbackMemory = memory[l];
+        for (int s = 0; s < 4; ++s) f.stages[s] = st[l][s];
+    }
+}
+
+template <int M>
+inline float Filter::modeOutput(const LadderOut& s, float g, float A) {
+    if constexpr (M == kLowpass18BlockResonance) {
+        return s.y3 * A * (1.0f + 0.52f * g);
+    } else if constexpr (M == kSaturatedLowpass) {
+        return lowpassBlend(g, s.y3, s.y4) * A;
+    } else if constexpr (M == kSaturatedBandpass) {
+        return 3.0f * (s.y3 - s.y4) * A;
+    } else if constexpr (M == kSaturatedHighpass) {
+        return (s.x - s.y4) * A;
+    } else if constexpr (M == kSaturatedBandstop) {
+        return (s.x - 3.0f * (s.y3 - s.y4)) * A;
+    } else if constexpr (M == kHighToLowpass) {
+        return ((1.0f - g) * (s.x - s.y4) + g * lowpassBlend(g, s.y3, s.y4)) * A;
+    } else {
+        static_assert(M == kBandToLowpass, "no such mode");
+        return ((1.0f - g) * 3.0f * (s.y3 - s.y4) + g * lowpassBlend(g, s.y3, s.y4)) * A;
+    }
+}
+
 template <int M>
 void Filter::runFromCoefficients(long n) {
-    const float* in = inputs[kAudioInput];
-    const float* gs = inputs[kCoefficientScratch];
-    const float* fbs = inputs[kFeedbackGainScratch];
-    const float* amps = inputs[kOutputGainScratch];
-    const float* ks = inputs[kResonanceScratch];
-    float* out = outputs[kAudioOutput];
-    for (long i = 0; i < n; ++i) {
-        const float u = inputGain * in[i];
-        const float g = gs[i];
-        const float A = amps[i];
-        float f;
-        if constexpr (M == kLowpass18BlockResonance)
-            f = feedbackMemory * blockResonance * fbs[i];
-        else
-            f = feedbackMemory * ks[i] * fbs[i];
-        const LadderOut s = ladderStep(u, f, g);
-        if constexpr (M == kLowpass18BlockResonance)
-            feedbackMemory = plainFeedback(s.y4);
-        else
-            feedbackMemory = saturatedFeedback(g, s.y4);
+    Filter* self = this;
+    runFromCoefficients<M, 1>(&self, n);
+}
 
-        if constexpr (M == kLowpass18BlockResonance) {
-            out[i] = s.y3 * A * (1.0f + 0.52f * g);
-        } else if constexpr (M == kSaturatedLowpass) {
-            out[i] = lowpassBlend(g, s.y3, s.y4) * A;
-        } else if constexpr (M == kSaturatedBandpass) {
-            out[i] = 3.0f * (s.y3 - s.y4) * A;
-        } else if constexpr (M == kSaturatedHighpass) {
-            out[i] = (s.x - s.y4) * A;
-        } else if constexpr (M == kSaturatedBandstop) {
-            out[i] = (s.x - 3.0f * (s.y3 - s.y4)) * A;
-        } else if constexpr (M == kHighToLowpass) {
-            out[i] = ((1.0f - g) * (s.x - s.y4) + g * lowpassBlend(g, s.y3, s.y4)) * A;
-        } else {
-            static_assert(M == kBandToLowpass, "no such mode");
-            out[i] = ((1.0f - g) * 3.0f * (s.y3 - s.y4) + g * lowpassBlend(g, s.y3, s.y4)) * A;
+template <int M>
+void Filter::runGroup(Filter* const* filters, int count, long n) {
+    for (int first = 0; first < count; first += kMaxGroup) {
+        Filter* const* f = filters + first;
+        switch (count - first >= kMaxGroup ? kMaxGroup : count - first) {
+            case 1: runFromCoefficients<M, 1>(f, n); break;
+            case 2: runFromCoefficients<M, 2>(f, n); break;
+            case 3: runFromCoefficients<M, 3>(f, n); break;
+            default: runFromCoefficients<M, 4>(f, n); break;
         }
     }
 }
@@ -217,6 +276,28 @@ void Filter::blockProcess(long n) {
         case kHighToLowpass: runFromCoefficients<kHighToLowpass>(n); break;
         case kBandToLowpass: runFromCoefficients<kBandToLowpass>(n); break;
         default: break;   // no such mode: the output is left as it is
+    }
+}
+
+void Filter::blockProcessGroup(Filter* const* filters, int count, long n) {
+    if (count <= 0) return;
+    const int m = filters[0]->mode;
+    bool together = count > 1;
+    for (int l = 0; l < count && together; ++l)
+        together = filters[l]->mode == m && filters[l]->outputs[kAudioOutput] != nullptr;
+    if (!together || m == kLowpass24 || m == kLowpass18 || m == kOversampledLowpass || m < 0 || m >= kModeCount) {
+        for (int l = 0; l < count; ++l) filters[l]->blockProcess(n);
+        return;
+    }
+    for (int l = 0; l < count; ++l) filters[l]->coefficientPass(n);
+    switch (m) {
+        case kLowpass18BlockResonance: runGroup<kLowpass18BlockResonance>(filters, count, n); break;
+        case kSaturatedLowpass: runGroup<kSaturatedLowpass>(filters, count, n); break;
+        case kSaturatedBandpass: runGroup<kSaturatedBandpass>(filters, count, n); break;
+        case kSaturatedHighpass: runGroup<kSaturatedHighpass>(filters, count, n); break;
+        case kSaturatedBandstop: runGroup<kSaturatedBandstop>(filters, count, n); break;
+        case kHighToLowpass: runGroup<kHighToLowpass>(filters, count, n); break;
+        default: runGroup<kBandToLowpass>(filters, count, n); break;
     }
 }
 

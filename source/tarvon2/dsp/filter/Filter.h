@@ -61,6 +61,12 @@ public:
     void setPreGain(float gain) { inputGain = gain; }
 
     void blockProcess(long n) override;
+    // blockProcess for several filters at once: filters that share a mode
+    // which works from the scratch coefficients (2, 3, 4, 6..9) run side by
+    // side, up to kMaxGroup at a time, each with exactly the results it
+    // would have alone; any other set runs one filter after the other.
+    static constexpr int kMaxGroup = 4;
+    static void blockProcessGroup(Filter* const* filters, int count, long n);
     // The earlier six-mode form; nothing in the instrument calls it.
     void blockProcessOld(long n);
 
@@ -82,6 +88,9 @@ private:
     bool runCommonMode(long n);
     LadderOut ladderStep(float u, float feedback, float g);
     template <int M> void runFromCoefficients(long n);
+    template <int M, int L> static void runFromCoefficients(Filter* const* filters, long n);
+    template <int M> static void runGroup(Filter* const* filters, int count, long n);
+    template <int M> static float modeOutput(const LadderOut& s, float g, float A);
     template <int M> void runInline(long n);
     void runOversampled(long n);
 

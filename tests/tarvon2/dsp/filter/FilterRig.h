@@ -40,11 +40,7 @@ public:
         result.reserve(input.size());
         for (std::size_t pos = 0; pos < input.size(); pos += static_cast<std::size_t>(n)) {
             const long len = static_cast<long>(std::min<std::size_t>(static_cast<std::size_t>(n), input.size() - pos));
-            for (long i = 0; i < len; ++i) {
-                in[i] = input[pos + static_cast<std::size_t>(i)];
-                cv[i] = cutoffAt(static_cast<long>(pos) + i);
-                res[i] = resonance;
-            }
+            load(input, cutoffAt, resonance, static_cast<long>(pos), len);
             if (old)
                 filter.blockProcessOld(len);
             else
@@ -53,6 +49,17 @@ public:
         }
         return result;
     }
+
+    // Fills the input buffers with samples pos .. pos + len - 1.
+    void load(const std::vector<float>& input, const std::function<float(long)>& cutoffAt, float resonance, long pos,
+              long len) {
+        for (long i = 0; i < len; ++i) {
+            in[i] = input[static_cast<std::size_t>(pos + i)];
+            cv[i] = cutoffAt(pos + i);
+            res[i] = resonance;
+        }
+    }
+    const std::vector<float>& output() const { return out; }
 
     Filter filter;
 
