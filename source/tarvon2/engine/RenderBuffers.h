@@ -5,6 +5,7 @@
 // All voices share these buffers; each voice's modules write them in turn.
 
 #include "tarvon2/engine/BufferManager.h"
+#include "tarvon2/engine/FilterLanes.h"
 
 struct RenderBuffers {
     static constexpr int kBufferCount = 69;
@@ -68,6 +69,10 @@ struct RenderBuffers {
     float* filterScratch[4] = {};      // 4x, filter inputs 2..5
     float* accentGate = nullptr;
     float* smootherScratch = nullptr;  // 4x
+
+    // Where voices leave their filter work to run together (allocated
+    // after the 69, by the engine).
+    FilterLanes lanes;
 
     // Variables of the input sockets, by socket index (output indexes unused).
     float* socketInput[kSocketCount] = {};

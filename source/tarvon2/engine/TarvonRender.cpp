@@ -117,6 +117,7 @@ void Tarvon::createBufferManager() { bufferManager = new BufferManager<float>; }
 void Tarvon::allocateBuffers() {
     if (bufferManager == nullptr || bufferManager->getCount() > 0) return;
     buffers.allocate(*bufferManager, getBlockSize());
+    buffers.lanes.allocate(*bufferManager, getBlockSize());
 }
 
 void Tarvon::destroyBuffers() {
@@ -423,6 +424,7 @@ int Tarvon::block_process(float** inputs, float** outputs, int n, bool replacing
         if (voice.vcfEnvelope->getRetriggered()) setMegTrigger(1);
         if (voice.vcaEnvelope->getRetriggered()) setVegTrigger(1);
     }
+    buffers.lanes.run(out0, out1, n);   // the filters still waiting
 
     // Step 15: the phaser is set up but not run.
     phaser->setDepth(0.5f);
@@ -603,18 +605,22 @@ void Tarvon::renderVoice(Voice& vc, int index, const BlockContext& ctx) {
     vc.osc1->setOutput(Oscillator::kSyncOutput, syncOn ? b.sync : nullptr);
     vc.osc2->setInput(Oscillator::kSyncInput, syncOn ? b.sync : nullptr);
 
-    // 14h. Decimator and filter wiring.
+    // 14h. Decimator and filter wiring: the filter's signals live in the
+    // lane where it waits to run with other voices' filters.
+    FilterLanes::Lane* const lane = b.lanes.next();
+    if (lane == nullptr) return;
+    float* const filterIn = lane->filterIn;
     vc.decimate->setInput(Decimate::kInOversampled, b.oscMix);
-    vc.decimate->setOutput(Decimate::kOutDecimated, b.filterIn);
+    vc.decimate->setOutput(Decimate::kOutDecimated, filterIn);
     Filter& flt = *vc.filter;
     flt.setPreGain(2.0f);
     flt.setResonance(P[2]);
     flt.setFilterMode(ctx.filterMode);
-    flt.setInput(Filter::kAudioInput, b.filterIn);
-    flt.setInput(Filter::kCutoffInput, b.cutoffCv);
+    flt.setInput(Filter::kAudioInput, filterIn);
+    flt.setInput(Filter::kCutoffInput, lane->cutoffCv);
     flt.setInput(Filter::kResonanceInput, b.smoothResonance);
-    flt.setOutput(Filter::kAudioOutput, b.filterOut);
-    for (int s = 0; s < 4; ++s) flt.setInput(Filter::kCoefficientScratch + s, b.filterScratch[s]);
+    flt.setOutput(Filter::kAudioOutput, lane->filterOut);
+    for (int s = 0; s < 4; ++s) flt.setInput(Filter::kCoefficientScratch + s, lane->scratch[s]);
 
     // 14i. A silent voice costs nothing.
     const float level = std::fabs(aenv.GetValue());
@@ -816,22 +822,22 @@ void Tarvon::renderVoice(Voice& vc, int index, const BlockContext& ctx) {
             ns.blockProcess(n);
             for (int i = 0; i < n; ++i) {
                 const float wn = bal ? static_cast<float>(1.0 - (bal[i] * 0.5 + 0.5)) : 1.0f;
-                b.filterIn[i] += b.noiseOut[i] * g * wn;
+                filterIn[i] += b.noiseOut[i] * g * wn;
             }
         }
         if (P[28] > 0.0f && ctx.aux != nullptr) {
             for (int i = 0; i < n; ++i) {
                 const float wa = bal ? static_cast<float>(bal[i] * 0.5 + 0.5) : 1.0f;
-                b.filterIn[i] += ctx.aux[i] * 3.0f * P[28] * wa;
+                filterIn[i] += ctx.aux[i] * 3.0f * P[28] * wa;
             }
         }
         if (P[59] != 0.0f) {
             const double a = P[31];
-            for (int i = 0; i < n; ++i) b.filterIn[i] = static_cast<float>(b.filterIn[i] + b.mgAudio[i] * a);
+            for (int i = 0; i < n; ++i) filterIn[i] = static_cast<float>(filterIn[i] + b.mgAudio[i] * a);
         }
     }
 
-    // 14y. Cutoff CV, then the filter.
+    // 14y. Cutoff CV; the filter runs with its lane.
     {
         const float* cutCv = S[tarvon::kSockVcfCvInput];
         const float mgToCut = P[35] * 0.25f;
@@ -854,23 +860,21 @@ void Tarvon::renderVoice(Voice& vc, int index, const BlockContext& ctx) {
             }
             cutoff *= factor;
             cutoff = !(cutoff >= 0.0f) ? 0.0f : (cutoff > 0.966f ? 0.966f : cutoff);   // NaN too
-            b.cutoffCv[i] = cutoff;
+            lane->cutoffCv[i] = cutoff;
         }
-        flt.blockProcess(n);
     }
 
-    // 14z. Output amplifier.
+    // 14z. Output amplifier: its gain now, the product when the lane runs.
     {
         const float* vcaCv = S[tarvon::kSockVcaCvInput];
         const float accentVol = P[41] * P[5];
         const float mgToVca = P[36];
+        double* const gain = lane->gain();
         for (int i = 0; i < n; ++i) {
             const float av = accentVol * b.accentSweep[i];
             const float v = vcaCv ? vcaCv[i] : b.mgCv[i] * mgToVca;
-            const double g = vc.vcaLag.QIntegrate(b.vcaEnvOut[i] * 0.5 * (v + 1.0 + av), 0.08);
-            const float y = static_cast<float>(b.filterOut[i] * g);
-            ctx.out0[i] += y;
-            ctx.out1[i] += y;
+            gain[i] = vc.vcaLag.QIntegrate(b.vcaEnvOut[i] * 0.5 * (v + 1.0 + av), 0.08);
         }
     }
+    if (b.lanes.claim(&flt)) b.lanes.run(ctx.out0, ctx.out1, n);
 }
