@@ -17,7 +17,11 @@
 // Threads: the host's audio thread renders and handles events; the editor
 // and the host's other threads call setters at the same time. Single values
 // shared between them are relaxed atomics; the current patch is replaced as
-// a whole by a pointer swap (patch loading keeps the loading flag raised).
+// a whole by a pointer swap (patch loading keeps the loading flag raised),
+// and the old one is freed once neither a block nor an engine call that may
+// have read it is still running. The pointers the "patch parts" getters hand
+// out are not covered: they are for the thread that loads patches (the
+// editor's) and for the render loop, and stay valid until the next load.
 
 #include <atomic>
 #include <cstdint>
@@ -30,6 +34,7 @@
 #include "tarvon2/engine/BlockConstants.h"
 #include "tarvon2/engine/EngineTables.h"
 #include "tarvon2/engine/EventSplitter.h"
+#include "tarvon2/engine/PatchReaders.h"
 #include "tarvon2/engine/RenderBuffers.h"
 #include "tarvon2/engine/RenderGate.h"
 #include "tarvon2/engine/TarvonIdentity.h"
@@ -251,7 +256,7 @@ public:
     int getPatternWriteProtect();
     void setDefaultState();
 
-    // ---- patch parts ---------------------------------------------------------------
+    // ---- patch parts: for the thread that loads patches and the render loop ---------------
     TarvonPatch* getCurrentPatch() const { return currentPatch.load(std::memory_order_acquire); }
     TarvonPattern* getCurrentPatternPtr();
     TarvonPattern* getPatternsPtr();
@@ -359,6 +364,13 @@ protected:
 
     // The current patch and the host chunk buffer.
     std::atomic<TarvonPatch*> currentPatch{nullptr};
+    PatchReaders patchReaders;
+    // Calls f(patch) with the current patch held against a load on another thread.
+    template <class F>
+    auto withPatch(F&& f) {
+        PatchReaders::Hold hold(patchReaders);
+        return f(*currentPatch.load());
+    }
     TarvonChunk* chunk = nullptr;
 
     // Tempo.

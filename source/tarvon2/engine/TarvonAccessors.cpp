@@ -17,8 +17,12 @@ const char* copyOut(char* dst, size_t size, const char* own) {
 
 // ---- states: every call reaches the patch that is current at that moment ----
 
-int Tarvon::getState(int index) { return getCurrentPatch()->getState(index); }
-void Tarvon::setState(int index, int value) { getCurrentPatch()->setState(index, value); }
+int Tarvon::getState(int index) {
+    return withPatch([&](TarvonPatch& patch) { return patch.getState(index); });
+}
+void Tarvon::setState(int index, int value) {
+    withPatch([&](TarvonPatch& patch) { patch.setState(index, value); });
+}
 
 void Tarvon::setRunStop(int value) { setState(tarvon::kStateRunStop, value); }
 int Tarvon::getRunStop() { return getState(tarvon::kStateRunStop); }
@@ -82,7 +86,9 @@ TarvonPattern* Tarvon::getCurrentPatternPtr() {
 }
 TarvonPattern* Tarvon::getPatternsPtr() { return getCurrentPatch()->getPatterns(); }
 TarvonPatchInfo* Tarvon::getPatchInfo() { return getCurrentPatch()->getInfo(); }
-int Tarvon::getConnectionCount() { return getCurrentPatch()->getRouting()->getNumConnections(); }
+int Tarvon::getConnectionCount() {
+    return withPatch([](TarvonPatch& patch) { return patch.getRouting()->getNumConnections(); });
+}
 
 // ---- folders and names --------------------------------------------------------------
 
@@ -116,7 +122,7 @@ void Tarvon::setStartupPatch(const char* name) { copy_text(startupPatch, name); 
 void Tarvon::setTempo(double bpm) {
     if (!(bpm >= 1.0)) return;  // below 1 BPM (or no number at all) changes nothing
     if (bpm > 500.0) bpm = 500.0;
-    getCurrentPatch()->setParameter(tarvon::kTempo, static_cast<float>((bpm - 25.0) / 225.0));
+    withPatch([&](TarvonPatch& patch) { patch.setParameter(tarvon::kTempo, static_cast<float>((bpm - 25.0) / 225.0)); });
     noteLength.store(getEngineSampleRate() / (bpm / 60.0 * 4.0), std::memory_order_relaxed);
     tempo.store(bpm, std::memory_order_relaxed);
 }
@@ -124,7 +130,9 @@ void Tarvon::setTempo(double bpm) {
 // ---- step editing and MIDI learn ---------------------------------------------------------
 
 void Tarvon::setEditNote(int step) {
-    int last = getCurrentPatternPtr()->getLength() - 1;
+    const int last = withPatch([](TarvonPatch& patch) {
+        return patch.getPattern(patch.getState(tarvon::kStateCurrentPattern))->getLength() - 1;
+    });
     editNote.store(step < 0 ? 0 : (step > last ? last : step), std::memory_order_relaxed);
 }
 

@@ -5,40 +5,39 @@
 
 namespace {
 
-PatchCords cordsOf(TarvonPatch* patch, const SocketKinds& kinds) {
-    return PatchCords(*patch->getRouting(), kinds);
+PatchCords cordsOf(TarvonPatch& patch, const SocketKinds& kinds) {
+    return PatchCords(*patch.getRouting(), kinds);
 }
 
 }  // namespace
 
 bool Tarvon::ValidConnection(int a, int b) {
-    return cordsOf(getCurrentPatch(), patchTables).ValidConnection(a, b);
+    return withPatch([&](TarvonPatch& patch) { return cordsOf(patch, patchTables).ValidConnection(a, b); });
 }
 
 bool Tarvon::MakeConnection(int a, int b) {
-    return cordsOf(getCurrentPatch(), patchTables).MakeConnection(a, b);
+    return withPatch([&](TarvonPatch& patch) { return cordsOf(patch, patchTables).MakeConnection(a, b); });
 }
 
 int Tarvon::RemoveConnection(int a, int b) {
-    return cordsOf(getCurrentPatch(), patchTables).RemoveConnection(a, b);
+    return withPatch([&](TarvonPatch& patch) { return cordsOf(patch, patchTables).RemoveConnection(a, b); });
 }
 
 connection_s Tarvon::getConnection(int i) {
-    const TarvonRouting* routing = getCurrentPatch()->getRouting();
     if (i < 0 || i >= TarvonRouting::kMaxConnections) return connection_s{-1, -1};
-    return routing->connection[i];
+    return withPatch([&](TarvonPatch& patch) { return patch.getRouting()->connection[i]; });
 }
 
 int Tarvon::SocketConnected(int input) {
-    return cordsOf(getCurrentPatch(), patchTables).SocketConnected(input);
+    return withPatch([&](TarvonPatch& patch) { return cordsOf(patch, patchTables).SocketConnected(input); });
 }
 
 bool Tarvon::isSocketConnected(int s) {
-    return cordsOf(getCurrentPatch(), patchTables).isSocketConnected(s);
+    return withPatch([&](TarvonPatch& patch) { return cordsOf(patch, patchTables).isSocketConnected(s); });
 }
 
 int Tarvon::getSocketConnectedTo(int s) {
-    return cordsOf(getCurrentPatch(), patchTables).getSocketConnectedTo(s);
+    return withPatch([&](TarvonPatch& patch) { return cordsOf(patch, patchTables).getSocketConnectedTo(s); });
 }
 
 void Tarvon::ResetSocketInputs(float* buffer) {

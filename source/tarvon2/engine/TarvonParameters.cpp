@@ -31,12 +31,14 @@ bool Tarvon::addState(int* target, const char* name, int defaultValue, int unuse
 // ---- values ------------------------------------------------------------------
 
 void Tarvon::setParameter(VstInt32 index, float value) {
-    getCurrentPatch()->setParameter(index, value);
+    withPatch([&](TarvonPatch& patch) { patch.setParameter(index, value); });
     if (index == tarvon::kTempo) setTempo(static_cast<double>(value) * 225.0 + 25.0);
     if (editor) editor->setParameter(index, value);
 }
 
-float Tarvon::getParameter(VstInt32 index) { return getCurrentPatch()->getParameter(index); }
+float Tarvon::getParameter(VstInt32 index) {
+    return withPatch([&](TarvonPatch& patch) { return patch.getParameter(index); });
+}
 
 // ---- texts -----------------------------------------------------------------------
 

@@ -3,8 +3,9 @@
 // Hand-over: a load builds a complete new patch while the loading flag keeps
 // every block that starts meanwhile silent, swaps the pointer, and then waits
 // (RenderGate) until a block that may have read the old pointer before the
-// swap has finished; only then is the old patch freed. The audio thread never
-// waits. No load runs inside a render call (program changes arrive through
+// swap has finished, and (PatchReaders) until every engine call on another
+// thread that may have read it has returned; only then is the old patch
+// freed. The audio thread never waits. No load runs inside a render call (program changes arrive through
 // processEvents, outside it), so the wait always ends.
 #include <cstdio>
 #include <cstring>
@@ -32,10 +33,12 @@ private:
     std::atomic<uint8_t>& flag;
 };
 
-// Makes patch current; the old one goes once no block can still read it.
-void installPatch(Tarvon& engine, std::atomic<TarvonPatch*>& current, TarvonPatch* patch) {
-    TarvonPatch* old = current.exchange(patch, std::memory_order_acq_rel);
+// Makes patch current; the old one goes once nothing can still read it.
+void installPatch(Tarvon& engine, std::atomic<TarvonPatch*>& current, const PatchReaders& readers,
+                  TarvonPatch* patch) {
+    TarvonPatch* old = current.exchange(patch);
     engine.waitForBlockInFlight();
+    readers.waitForReaders();
     delete old;
 }
 
@@ -64,7 +67,7 @@ bool Tarvon::loadPatch(const char* path) {
     const double bpm = double(patch->getParameter(tarvon::kTempo)) * 225.0 + 25.0;
     const bool sequencerMode = patch->getState(tarvon::kStateMidiMode) == 0;
     const bool running = patch->getState(tarvon::kStateRunStop) != 0;
-    installPatch(*this, currentPatch, patch.release());
+    installPatch(*this, currentPatch, patchReaders, patch.release());
     patchChanged.store(1, std::memory_order_relaxed);
 
     requestVoices({NoteRequestQueue::kCloseAllVoices, 0, 0});
@@ -82,7 +85,8 @@ bool Tarvon::loadPatch(const char* path) {
 }
 
 bool Tarvon::savePatch(const char* path) {
-    const bool saved = path != nullptr && getCurrentPatch()->Save(patchTables, path);
+    const bool saved =
+        path != nullptr && withPatch([&](TarvonPatch& patch) { return patch.Save(patchTables, path); });
     if (saved) setCurrentPatchFilename(rememberedPath(path));
     refreshPatchList();
     return saved;
@@ -117,9 +121,10 @@ bool Tarvon::selectProgram(int program) {
 
 VstInt32 Tarvon::getChunk(void** data, bool isPreset) {
     if (data == nullptr || chunk == nullptr) return 0;
-    TarvonPatch* patch = getCurrentPatch();
-    patch->getInfo()->setName(currentPatchFile);  // a path too long for the field is cut; see setChunk
-    const int size = chunk->write(*patch);
+    const int size = withPatch([&](TarvonPatch& patch) {
+        patch.getInfo()->setName(currentPatchFile);  // a path too long for the field is cut; see setChunk
+        return chunk->write(patch);
+    });
     *data = chunk->data();
     return size;
 }
@@ -134,7 +139,7 @@ VstInt32 Tarvon::setChunk(void* data, VstInt32 byteSize, bool isPreset) {
         if (TarvonChunk::read(data, byteSize, *patch, patchTables, storedPath, sizeof storedPath, &hasPath) !=
             TarvonChunk::ReadResult::Ok)
             return 0;
-        installPatch(*this, currentPatch, patch.release());
+        installPatch(*this, currentPatch, patchReaders, patch.release());
     }
     if (hasPath) {
         char path[kPathSize];

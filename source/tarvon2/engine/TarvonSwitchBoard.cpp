@@ -1,5 +1,6 @@
 // Step-programming and sequencer keys.
 #include "tarvon2/engine/Tarvon.h"
+#include "tarvon2/patch/TarvonPatch.h"
 #include "tarvon2/pattern/TarvonPattern.h"
 #include "tarvon2/sequencer/Sequencer.h"
 #include "tarvon2/sequencer/StepKeys.h"
@@ -33,10 +34,13 @@ void Tarvon::SwitchBoard(int code) {
         }
         return;
     }
-    TarvonPattern* pattern = getCurrentPatternPtr();
-    if (!pattern) return;
     StepEditCursor cursor{getEditNote(), getPitchMode()};
-    if (!apply_step_key(code, *pattern, cursor, getPatternWriteProtect() != 0, getClearNotes())) return;
+    const bool writeProtected = getPatternWriteProtect() != 0;
+    const bool applied = withPatch([&](TarvonPatch& patch) {
+        TarvonPattern* pattern = patch.getPattern(patch.getState(tarvon::kStateCurrentPattern));
+        return pattern && apply_step_key(code, *pattern, cursor, writeProtected, getClearNotes());
+    });
+    if (!applied) return;
     // Stored as the keys left it: shortening the pattern does not pull the
     // position back (setEditNote would).
     editNote.store(cursor.position, std::memory_order_relaxed);
@@ -44,6 +48,8 @@ void Tarvon::SwitchBoard(int code) {
 }
 
 void Tarvon::setEditNotePitch(int note) {
-    TarvonPattern* pattern = getCurrentPatternPtr();
-    if (pattern) pattern->FetchNote(getEditNote())->setNote(note);
+    withPatch([&](TarvonPatch& patch) {
+        TarvonPattern* pattern = patch.getPattern(patch.getState(tarvon::kStateCurrentPattern));
+        if (pattern) pattern->FetchNote(getEditNote())->setNote(note);
+    });
 }
