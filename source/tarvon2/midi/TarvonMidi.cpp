@@ -312,7 +312,9 @@ void Tarvon::Panic() {
     }
     delayLeft->clear();
     delayRight->clear();
-    if (bufferManager) bufferManager->clear(getBlockSize());
+    // What the buffers hold, not the host's block size: the host may be
+    // setting a new one on another thread.
+    if (bufferManager) bufferManager->clear(bufferManager->capacity());
     midiInput.clearHeldKeys();
     renderGate.open();
 }
