@@ -37,6 +37,24 @@ bool CControl::checkDefaultValue(CButtonState buttons) {
     return true;
 }
 
+bool CControl::setValueFromGesture(float v) {
+    const float before = value;
+    value = v;
+    bounceValue();
+    if (value == before) return false;
+    invalid();
+    valueChanged();
+    return true;
+}
+
+void CControl::toggleAsEdit() {
+    beginEdit();
+    value = (value == vmax) ? vmin : vmax;
+    invalid();
+    valueChanged();
+    endEdit();
+}
+
 void CControl::valueChanged() {
     if (listener) listener->valueChanged(this);
 }

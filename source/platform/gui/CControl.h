@@ -46,6 +46,11 @@ public:
     virtual bool checkDefaultValue(CButtonState buttons);
 
     virtual void valueChanged();
+    // A value from a gesture: clamped, and when it differs from the current
+    // one, redrawn and reported. Returns whether it changed.
+    bool setValueFromGesture(float v);
+    // Flips between minimum and maximum as one complete edit.
+    void toggleAsEdit();
     virtual void beginEdit();
     virtual void endEdit();
     bool isEditing() const { return editing > 0; }

@@ -66,33 +66,19 @@ CMouseEventResult CKnob::onMouseDown(CPoint& where, const CButtonState& buttons)
     entryValue = value;
     buttonsAtPress = buttons;
     beginEdit();
-    if (modeAtPress == kCircularMode) {
-        const float before = value;
-        value = valueFromPoint(where);
-        bounceValue();
-        if (value != before) {
-            valueChanged();
-            invalid();
-        }
-    }
+    if (modeAtPress == kCircularMode) setValueFromGesture(valueFromPoint(where));
     return kMouseEventHandled;
 }
 
 CMouseEventResult CKnob::onMouseMoved(CPoint& where, const CButtonState& buttons) {
     if (!isEditing()) return kMouseEventNotHandled;
-    const float before = value;
     if (modeAtPress == kLinearMode) {
         float range = linearRange;
         if (buttons & kZoomModifier) range *= zoomFactor;
         const float diff = static_cast<float>((firstPoint.y - where.y) + (where.x - firstPoint.x));
-        value = entryValue + diff * getRange() / range;
+        setValueFromGesture(entryValue + diff * getRange() / range);
     } else {
-        value = valueFromPoint(where);
-    }
-    bounceValue();
-    if (value != before) {
-        valueChanged();
-        invalid();
+        setValueFromGesture(valueFromPoint(where));
     }
     return kMouseEventHandled;
 }

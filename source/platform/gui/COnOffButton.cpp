@@ -14,11 +14,7 @@ void COnOffButton::draw(CDrawContext* context) {
 
 CMouseEventResult COnOffButton::onMouseDown(CPoint&, const CButtonState& buttons) {
     if (!buttons.isLeftButton()) return kMouseEventNotHandled;
-    beginEdit();
-    value = (value == vmax) ? vmin : vmax;
-    invalid();
-    valueChanged();
-    endEdit();
+    toggleAsEdit();
     return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
 }
 

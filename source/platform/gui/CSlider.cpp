@@ -63,18 +63,12 @@ CMouseEventResult CSlider::onMouseDown(CPoint& where, const CButtonState& button
 CMouseEventResult CSlider::onMouseMoved(CPoint& where, const CButtonState& buttons) {
     if (!isEditing()) return kMouseEventNotHandled;
     const CCoord along = horizontal() ? where.x - size.left : where.y - size.top;
-    const float before = value;
     if (buttons & kZoomModifier) {
         const float span = static_cast<float>(maxPos - minPos) * zoomFactor;
         const float delta = static_cast<float>(along - entryPos) / span * getRange();
-        value = entryValue + (inverted() ? -delta : delta);
+        setValueFromGesture(entryValue + (inverted() ? -delta : delta));
     } else {
-        value = valueFromPosition(along - grabDelta);
-    }
-    bounceValue();
-    if (value != before) {
-        invalid();
-        valueChanged();
+        setValueFromGesture(valueFromPosition(along - grabDelta));
     }
     return kMouseEventHandled;
 }

@@ -31,12 +31,7 @@ CMouseEventResult CSwitchBase::onMouseDown(CPoint& where, const CButtonState& bu
 
 CMouseEventResult CSwitchBase::onMouseMoved(CPoint& where, const CButtonState&) {
     if (!isEditing()) return kMouseEventNotHandled;
-    const float v = valueAt(where);
-    if (v != value) {
-        value = v;
-        invalid();
-        valueChanged();
-    }
+    setValueFromGesture(valueAt(where));
     return kMouseEventHandled;
 }
 
@@ -74,12 +69,7 @@ CMouseEventResult CRockerSwitch::onMouseDown(CPoint& where, const CButtonState& 
 
 CMouseEventResult CRockerSwitch::onMouseMoved(CPoint& where, const CButtonState&) {
     if (!isEditing()) return kMouseEventNotHandled;
-    const float v = size.pointInside(where) ? valueAt(where) : (vmin + vmax) / 2;
-    if (v != value) {
-        value = v;
-        invalid();
-        valueChanged();
-    }
+    setValueFromGesture(size.pointInside(where) ? valueAt(where) : (vmin + vmax) / 2);
     return kMouseEventHandled;
 }
 

@@ -77,11 +77,7 @@ void CCheckBox::draw(CDrawContext* context) {
 
 CMouseEventResult CCheckBox::onMouseDown(CPoint&, const CButtonState& buttons) {
     if (!buttons.isLeftButton()) return kMouseEventNotHandled;
-    beginEdit();
-    value = (value == vmax) ? vmin : vmax;
-    invalid();
-    valueChanged();
-    endEdit();
+    toggleAsEdit();
     return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
 }
 
