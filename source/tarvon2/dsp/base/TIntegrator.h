@@ -22,13 +22,24 @@ public:
     float Integrate(float x, float g) {
         const float xo = x + static_cast<float>(offset);
         offset = -offset;
-        const float v = static_cast<float>(value);
+        value = static_cast<T>(RungeKuttaStep(xo, static_cast<float>(value), g));
+        return static_cast<float>(value);
+    }
+
+    // The step's arithmetic from state v towards xo (the input with the
+    // offset added), for callers that keep the state of several
+    // integrators side by side.
+    [[gnu::always_inline]] static float RungeKuttaStep(float xo, float v, float g) {
         const float k1 = (xo - v) * g;
         const float k2 = static_cast<float>(static_cast<double>(g) * (static_cast<double>(xo) - (static_cast<double>(v) + static_cast<double>(k1) * 0.5)));
         const float k3 = static_cast<float>(static_cast<double>(g) * (static_cast<double>(xo) - (static_cast<double>(v) + static_cast<double>(k2) * 0.5)));
         const float k4 = (xo - (v + k3)) * g;
-        value = static_cast<T>(static_cast<float>(static_cast<double>(v) + (static_cast<double>(k1) + 2.0 * k2 + 2.0 * k3 + k4) * 0.16666666666666666));
-        return static_cast<float>(value);
+        return static_cast<float>(static_cast<double>(v) + (static_cast<double>(k1) + 2.0 * k2 + 2.0 * k3 + k4) * 0.16666666666666666);
+    }
+    T GetOffset() const { return offset; }
+    void SetState(T v, T o) {
+        value = v;
+        offset = o;
     }
 
 private:

@@ -16,7 +16,7 @@ inline float stageCoefficient(float cv) {
 inline float feedbackCurve(float g) { return interp1(g, tarvon_septab, tarvon_septabsize); }
 inline float outputGainCurve(float g) { return interp1(g, tarvon_amptab, tarvon_septabsize); }
 
-inline float saturatedFeedback(float g, float y4) {
+[[gnu::always_inline]] inline float saturatedFeedback(float g, float y4) {
     const double gd = g, y = y4;
     return rtanh(static_cast<float>((2.0 - gd) * y * (1.0 - gd) + 1.032 * gd * y));
 }
@@ -96,8 +96,10 @@ bool Filter::coefficientPass(long n) {
 // Modes 2, 3, 4 and 6..9: coefficients from the scratch buffers. L ladders
 // in one mode run side by side: each one's arithmetic is its own and
 // unchanged, but their four stages are interleaved, so the independent
-// chains fill each other's waiting time. State is held in locals while the
-// loop runs (the output stores cannot touch it) and stored back after.
+// chains fill each other's waiting time, and the lanes' states lie side by
+// side, so the compiler can step several lanes in one vector instruction.
+// State is held in locals while the loop runs (the output stores cannot
+// touch it) and stored back after.
 template <int M, int L>
 void Filter::runFromCoefficients(Filter* const* filters, long n) {
     const float* in[L];
@@ -107,7 +109,7 @@ void Filter::runFromCoefficients(Filter* const* filters, long n) {
     const float* ks[L];
     float* out[L];
     float gain[L], memory[L], blockK[L];
-    TIntegrator<float> st[L][4];
+    float value[4][L], offset[4][L];   // stage by stage, the lanes side by side
     for (int l = 0; l < L; ++l) {
         Filter& f = *filters[l];
         in[l] = f.inputs[kAudioInput];
@@ -119,7 +121,10 @@ void Filter::runFromCoefficients(Filter* const* filters, long n) {
         gain[l] = f.inputGain;
         memory[l] = f.feedbackMemory;
         blockK[l] = f.blockResonance;
-        for (int s = 0; s < 4; ++s) st[l][s] = f.stages[s];
+        for (int s = 0; s < 4; ++s) {
+            value[s][l] = f.stages[s].GetValue();
+            offset[s][l] = f.stages[s].GetOffset();
+        }
     }
     for (long i = 0; i < n; ++i) {
         float g[L], x[L], y[L], y3[L];
@@ -134,12 +139,19 @@ void Filter::runFromCoefficients(Filter* const* filters, long n) {
             x[l] = u - fb;
             y[l] = x[l];
         }
-        for (int s = 0; s < 3; ++s)
-            for (int l = 0; l < L; ++l) y[l] = st[l][s].Integrate(y[l], g[l]);
-        for (int l = 0; l < L; ++l) {
-            y3[l] = y[l];
-            y[l] = st[l][3].Integrate(y[l], g[l]);
-        }
+        auto stage = [&](int s) {
+            for (int l = 0; l < L; ++l) {
+                const float xo = y[l] + offset[s][l];   // as TIntegrator::Integrate
+                offset[s][l] = -offset[s][l];
+                value[s][l] = TIntegrator<float>::RungeKuttaStep(xo, value[s][l], g[l]);
+                y[l] = value[s][l];
+            }
+        };
+        stage(0);
+        stage(1);
+        stage(2);
+        for (int l = 0; l < L; ++l) y3[l] = y[l];
+        stage(3);
         for (int l = 0; l < L; ++l) {
             const LadderOut o{x[l], y3[l], y[l]};
             if constexpr (M == kLowpass18BlockResonance)
@@ -152,7 +164,7 @@ void Filter::runFromCoefficients(Filter* const* filters, long n) {
     for (int l = 0; l < L; ++l) {
         Filter& f = *filters[l];
         f.feedbackMemory = memory[l];
-        for (int s = 0; s < 4; ++s) f.stages[s] = st[l][s];
+        for (int s = 0; s < 4; ++s) f.stages[s].SetState(value[s][l], offset[s][l]);
     }
 }
 
@@ -190,7 +202,11 @@ void Filter::runGroup(Filter* const* filters, int count, long n) {
             case 1: runFromCoefficients<M, 1>(f, n); break;
             case 2: runFromCoefficients<M, 2>(f, n); break;
             case 3: runFromCoefficients<M, 3>(f, n); break;
-            default: runFromCoefficients<M, 4>(f, n); break;
+            case 4: runFromCoefficients<M, 4>(f, n); break;
+            case 5: runFromCoefficients<M, 5>(f, n); break;
+            case 6: runFromCoefficients<M, 6>(f, n); break;
+            case 7: runFromCoefficients<M, 7>(f, n); break;
+            default: runFromCoefficients<M, 8>(f, n); break;
         }
     }
 }

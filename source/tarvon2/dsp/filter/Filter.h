@@ -65,7 +65,7 @@ public:
     // which works from the scratch coefficients (2, 3, 4, 6..9) run side by
     // side, up to kMaxGroup at a time, each with exactly the results it
     // would have alone; any other set runs one filter after the other.
-    static constexpr int kMaxGroup = 4;
+    static constexpr int kMaxGroup = 8;
     static void blockProcessGroup(Filter* const* filters, int count, long n);
     // The earlier six-mode form; nothing in the instrument calls it.
     void blockProcessOld(long n);

@@ -240,7 +240,7 @@ TEST(Filter, EarlierFormMatchesTheTenModeFilterBitForBit) {
 TEST(Filter, GroupRenderingEqualsEachFilterAlone) {
     constexpr long kBlock = 64, kLength = 3000;
     for (int mode = 0; mode < Filter::kModeCount; ++mode) {
-        for (int count : {1, 3, 4, 6}) {
+        for (int count : {1, 3, 4, Filter::kMaxGroup, Filter::kMaxGroup + 3}) {
             std::vector<std::unique_ptr<FilterRig>> alone, grouped;
             std::vector<Filter*> group;
             std::vector<std::vector<float>> inputs, expected, actual(static_cast<std::size_t>(count));
