@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "mycommon/tuning/SCL.h"
 #include "platform/vst/AudioEffectX.h"
@@ -351,6 +352,11 @@ protected:
     char plugDir[kPathSize];
     char patchDir[kPathSize];
     char currentPatchFile[kPathSize];
+    // Loads, saves and chunks may come from the editor's and the host's
+    // threads at once: the current file name and the patch's info block
+    // (which getChunk writes and a save reads) are theirs in turn. The audio
+    // thread never takes it.
+    std::mutex patchFileLock;
 
     // Render buffers.
     BufferManager<float>* bufferManager = nullptr;

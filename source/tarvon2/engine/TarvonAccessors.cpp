@@ -105,9 +105,13 @@ const char* Tarvon::getPatchDir(char* dst) { return copyOut(dst, kPathSize, patc
 void Tarvon::setPatchDir(const char* dir) { copy_text(patchDir, dir); }
 
 const char* Tarvon::getCurrentPatchFilename(char* dst) {
+    std::lock_guard<std::mutex> lock(patchFileLock);
     return copyOut(dst, kPathSize, currentPatchFile);
 }
-void Tarvon::setCurrentPatchFilename(const char* path) { copy_text(currentPatchFile, path); }
+void Tarvon::setCurrentPatchFilename(const char* path) {
+    std::lock_guard<std::mutex> lock(patchFileLock);
+    copy_text(currentPatchFile, path);
+}
 
 const char* Tarvon::getTuningFilename(char* dst) { return copyOut(dst, kNameSize, tuningFilename); }
 void Tarvon::setTuningFilename(const char* name) {

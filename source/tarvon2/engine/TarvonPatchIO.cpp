@@ -85,8 +85,11 @@ bool Tarvon::loadPatch(const char* path) {
 }
 
 bool Tarvon::savePatch(const char* path) {
-    const bool saved =
-        path != nullptr && withPatch([&](TarvonPatch& patch) { return patch.Save(patchTables, path); });
+    bool saved = false;
+    if (path != nullptr) {
+        std::lock_guard<std::mutex> lock(patchFileLock);
+        saved = withPatch([&](TarvonPatch& patch) { return patch.Save(patchTables, path); });
+    }
     if (saved) setCurrentPatchFilename(rememberedPath(path));
     refreshPatchList();
     return saved;
@@ -95,10 +98,12 @@ bool Tarvon::savePatch(const char* path) {
 void Tarvon::refreshPatchList() { listPatches(patchDir); }
 
 void Tarvon::setStartPatch() {
+    char file[kPathSize];
+    getCurrentPatchFilename(file);
     char rel[kPathSize];
     // Only a file inside the patch folder can be named; the name is relative to it.
-    if (!patch_dir_from_path(currentPatchFile, patchDir, rel, sizeof rel)) return;
-    const char* inFolder = std::strstr(currentPatchFile, patchDir) + std::strlen(patchDir);
+    if (!patch_dir_from_path(file, patchDir, rel, sizeof rel)) return;
+    const char* inFolder = std::strstr(file, patchDir) + std::strlen(patchDir);
     char path[kPathSize + kNameSize];
     if (!dataFolderPath(path, sizeof path, "StartupPatch.ini")) return;
     AtomicFileWriter out(path);
@@ -121,6 +126,7 @@ bool Tarvon::selectProgram(int program) {
 
 VstInt32 Tarvon::getChunk(void** data, bool isPreset) {
     if (data == nullptr || chunk == nullptr) return 0;
+    std::lock_guard<std::mutex> lock(patchFileLock);   // also keeps the chunk buffer one caller's at a time
     const int size = withPatch([&](TarvonPatch& patch) {
         patch.getInfo()->setName(currentPatchFile);  // a path too long for the field is cut; see setChunk
         return chunk->write(patch);
@@ -151,9 +157,15 @@ VstInt32 Tarvon::setChunk(void* data, VstInt32 byteSize, bool isPreset) {
 }
 
 void Tarvon::getCurrentPatchName(char* name) {
-    if (name) patch_name_from_path(currentPatchFile, name, kNameSize);
+    if (name == nullptr) return;
+    char file[kPathSize];
+    getCurrentPatchFilename(file);
+    patch_name_from_path(file, name, kNameSize);
 }
 
 void Tarvon::getCurrentPatchDir(char* dir) {
-    if (dir) patch_dir_from_path(currentPatchFile, patchDir, dir, kNameSize);
+    if (dir == nullptr) return;
+    char file[kPathSize];
+    getCurrentPatchFilename(file);
+    patch_dir_from_path(file, patchDir, dir, kNameSize);
 }
