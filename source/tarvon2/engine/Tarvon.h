@@ -425,6 +425,8 @@ protected:
     // ParameterSmoothing, ActiveClocks and the knob calibrations).
     TarvonSettings fileOnlySettings;
     void applySettings(const TarvonSettings& settings, bool onlyWhatWasRead);
+    // Copies a new tuning table in with no block running; true.
+    bool installTuning(const float* table);
     // dst := data folder + name (size bytes); false when it does not fit.
     bool dataFolderPath(char* dst, size_t size, const char* name) const;
 

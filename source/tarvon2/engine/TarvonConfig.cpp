@@ -105,9 +105,26 @@ void Tarvon::getMidiCCText(char* text, int controller) { ControllerMap::getMidiC
 
 // ---- tuning -------------------------------------------------------------------------
 
-bool Tarvon::ReadTuning(const char* path) { return read_tuning_file(path, scala, noteFreqTab[0], tuningTable); }
+// The file is read into a copy; the voices' table is replaced only between
+// blocks, since a note played in a block reads it.
+bool Tarvon::ReadTuning(const char* path) {
+    float table[kNumKeys];
+    std::memcpy(table, tuningTable, sizeof table);
+    return read_tuning_file(path, scala, noteFreqTab[0], table) && installTuning(table);
+}
 
-bool Tarvon::ReadScala(const char* path) { return read_scala_tuning(scala, path, noteFreqTab[0], tuningTable); }
+bool Tarvon::ReadScala(const char* path) {
+    float table[kNumKeys];
+    std::memcpy(table, tuningTable, sizeof table);
+    return read_scala_tuning(scala, path, noteFreqTab[0], table) && installTuning(table);
+}
+
+bool Tarvon::installTuning(const float* table) {
+    renderGate.close();
+    std::memcpy(tuningTable, table, sizeof tuningTable);
+    renderGate.open();
+    return true;
+}
 
 int Tarvon::getRetrigger() { return getState(tarvon::kStateRetrigger); }
 int Tarvon::getPitchBendRange() { return getState(tarvon::kStateBendRange); }
