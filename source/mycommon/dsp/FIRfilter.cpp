@@ -67,11 +67,14 @@ void FIRfilter::Decimate33(const float* in, long pairs, float* out, float gain) 
             even[kEvenPast + k] = in[2 * k];
             odd[kOddPast + k] = in[2 * k + 1];
         }
-        for (int k = 0; k < p; ++k) acc[k] = t[16] * even[k];
+        // A short chunk is padded with zeros: the sums below always run over
+        // a whole chunk, a fixed count the compiler vectorises without a tail.
+        for (int k = p; k < kChunk; ++k) even[kEvenPast + k] = odd[kOddPast + k] = 0.0;
+        for (int k = 0; k < kChunk; ++k) acc[k] = t[16] * even[k];
         for (int i = 0; i < 16; ++i) {
             const double c = t[2 * i + 1];
             const double* row = odd + (kOddPast - 1 - i);
-            for (int k = 0; k < p; ++k) acc[k] += c * row[k];
+            for (int k = 0; k < kChunk; ++k) acc[k] += c * row[k];
         }
         // The history as 2p single steps leave it (read before out is
         // written: the caller may decimate in place).
