@@ -39,44 +39,52 @@ void Envelope::blockProcess(long n) {
     const float* gain = inputs[kInLevel];
     const float* accent = inputs[kInAccent];
 
-    retriggered = state.load(std::memory_order_relaxed) == kAttack ? 1 : 0;
+    // The loop works on local copies, stored back after it: the output
+    // stores could otherwise alias the members and force every sample's
+    // level through memory.
+    TIntegrator<double> lv = level;
+    int retrig = state.load(std::memory_order_relaxed) == kAttack ? 1 : 0;
+    const float attack = attackStep, decay = decayCoeff, accentDecay = accentDecayCoeff;
+    const float sustainLevel = sustain, release = releaseCoeff;
     for (long i = 0; i < n; ++i) {
         const double g = gain ? static_cast<double>(gain[i]) : 1.0;
-        const float coeff = (accent && accent[i] != 0.0f) ? accentDecayCoeff : decayCoeff;
+        const float coeff = (accent && accent[i] != 0.0f) ? accentDecay : decay;
         const int before = state.load(std::memory_order_relaxed);
         int s = before;
         if (trigger && trigger[i] != 0.0f) {
-            level.Load(0.0);
+            lv.Load(0.0);
             s = kAttack;
-            retriggered = 1;
+            retrig = 1;
         }
         if (gate && gate[i] == 0.0f) s = kRelease;
 
         switch (s) {
         case kAttack: {
-            const double v = level.GetValue() + attackStep;
+            const double v = lv.GetValue() + attack;
             if (v > 1.0) {
-                level.Load(1.0);
+                lv.Load(1.0);
                 s = kDecay;
             } else {
-                level.Load(v);
+                lv.Load(v);
             }
             break;
         }
         case kDecay:
-            level.QIntegrate(sustain, coeff);
+            lv.QIntegrate(sustainLevel, coeff);
             break;
         case kRelease:
-            level.QIntegrate(0.0, releaseCoeff);
+            lv.QIntegrate(0.0, release);
             break;
         default:
-            level.QIntegrate(0.0, kCloseCoeff);
+            lv.QIntegrate(0.0, kCloseCoeff);
             break;
         }
         // Only a change is written back, so a Retrig or Release from the
         // other thread between samples is not overwritten by a stale copy.
         if (s != before) state.store(s, std::memory_order_relaxed);
-        out[i] = static_cast<float>(g * level.GetValue());
+        out[i] = static_cast<float>(g * lv.GetValue());
     }
+    level = lv;
+    retriggered = retrig;
     publishedLevel.store(static_cast<float>(level.GetValue()), std::memory_order_relaxed);
 }
