@@ -635,14 +635,23 @@ void Tarvon::renderVoice(Voice& vc, int index, const BlockContext& ctx) {
     fenv.blockProcess(n);
     aenv.blockProcess(n);
 
-    // 14k. Accent sweep, shared by all voices.
-    for (int i = 0; i < n; ++i) {
-        const double target = b.vcfEnvOut[i] * P[5];
-        if (b.accentGate[i] != 0.0f && target > accentSweep.GetValue())
-            accentSweep.QIntegrate(target, k.accentRise);
-        else
-            accentSweep.QIntegrate(0.0, k.accentFall);
-        b.accentSweep[i] = static_cast<float>(accentSweep.GetValue());
+    // 14k. Accent sweep, shared by all voices. Loops that carry a state
+    // from sample to sample keep it and their settings in locals, stored
+    // back after: the buffer stores could otherwise alias them and force
+    // every sample through memory.
+    {
+        TIntegrator<double> sweep = accentSweep;
+        const float accent = P[5];
+        const double rise = k.accentRise, fall = k.accentFall;
+        for (int i = 0; i < n; ++i) {
+            const double target = b.vcfEnvOut[i] * accent;
+            if (b.accentGate[i] != 0.0f && target > sweep.GetValue())
+                sweep.QIntegrate(target, rise);
+            else
+                sweep.QIntegrate(0.0, fall);
+            b.accentSweep[i] = static_cast<float>(sweep.GetValue());
+        }
+        accentSweep = sweep;
     }
 
     // 14l. Attenuator 1 and inverter 1 run only when cords exist.
@@ -699,18 +708,21 @@ void Tarvon::renderVoice(Voice& vc, int index, const BlockContext& ctx) {
         const float mg2 = P[34];
         const bool gliding = vc.isGlideActive();
         const double target = vc.frequency;
+        const double glideCoef = k.glideCoef, range1 = k.range1, range2 = k.range2;
+        TIntegrator<double> glide = vc.glide;
         for (int i = 0; i < n; ++i) {
             const float m1 = cv1 ? cv1[i] : b.mgCv[i] * mg1;
             const float m2 = cv2 ? cv2[i] : b.mgCv[i] * mg2;
             if (gliding)
-                vc.glide.QIntegrate(target, k.glideCoef);
+                glide.QIntegrate(target, glideCoef);
             else
-                vc.glide.Load(target);
-            const double base = vc.glide.GetValue() * static_cast<double>(b.seqPitch[i]);
+                glide.Load(target);
+            const double base = glide.GetValue() * static_cast<double>(b.seqPitch[i]);
             b.baseFreq[i] = static_cast<float>(base);
-            b.vco1Freq[i] = static_cast<float>(base * vcotunetab[vcoTuneIndex(m1 + b.smoothVco1Tune[i])] * k.range1);
-            b.vco2Freq[i] = static_cast<float>(base * vcotunetab[vcoTuneIndex(m2 + b.smoothVco2Tune[i])] * k.range2);
+            b.vco1Freq[i] = static_cast<float>(base * vcotunetab[vcoTuneIndex(m1 + b.smoothVco1Tune[i])] * range1);
+            b.vco2Freq[i] = static_cast<float>(base * vcotunetab[vcoTuneIndex(m2 + b.smoothVco2Tune[i])] * range2);
         }
+        vc.glide = glide;
     }
 
     // 14p. Pulse widths.
@@ -845,23 +857,30 @@ void Tarvon::renderVoice(Voice& vc, int index, const BlockContext& ctx) {
         const bool vcoMod = P[14] > 0.0f || P[19] > 0.0f;
         const bool vco2ToVcf = P[10] == 0.0f;
         const float factor = IOModule::sampleRate() == 44100.0 ? 1.0f : 0.755f;
+        const float accent = P[5];
+        const bool tracked = P[4] > 0.0f;
+        const float invRate = k.invRate;
+        TIntegrator<double> cvLag = vc.vcfCvLag, vco1Lag = vc.vco1ToVcfLag, vco2Lag = vc.vco2ToVcfLag;
         for (int i = 0; i < n; ++i) {
-            const float e = b.accentSweep[i] * P[5];
-            const float f = cutCv ? vc.vcfCvLag.QIntegrate(cutCv[i], 0.15f) : mgToCut * b.mgCv[i];
+            const float e = b.accentSweep[i] * accent;
+            const float f = cutCv ? cvLag.QIntegrate(cutCv[i], 0.15f) : mgToCut * b.mgCv[i];
             float cutoff = b.smoothCutoff[i] + f + (b.vcfEnvOut[i] - 0.3f) * b.smoothEnvMod[i] + e;
-            if (P[4] > 0.0f)
-                cutoff += static_cast<float>(tracking * (interp1(b.baseFreq[i] * k.invRate, logtable, logtablescale) - 0.5));
+            if (tracked)
+                cutoff += static_cast<float>(tracking * (interp1(b.baseFreq[i] * invRate, logtable, logtablescale) - 0.5));
             if (vcoMod) {
                 float c = cutoff;
-                c = c + static_cast<float>(vc.vco1ToVcfLag.QIntegrate(b.smoothVco1FilterMod[i] * b.vco1Out[2 * i] * (c * -0.99f + 1.0f), 0.15));
+                c = c + static_cast<float>(vco1Lag.QIntegrate(b.smoothVco1FilterMod[i] * b.vco1Out[2 * i] * (c * -0.99f + 1.0f), 0.15));
                 if (vco2ToVcf)
-                    c = c + static_cast<float>(vc.vco2ToVcfLag.QIntegrate(b.smoothVco2FreqMod[i] * b.vco2Out[2 * i] * (c * -0.99f + 1.0f), 0.15));
+                    c = c + static_cast<float>(vco2Lag.QIntegrate(b.smoothVco2FreqMod[i] * b.vco2Out[2 * i] * (c * -0.99f + 1.0f), 0.15));
                 cutoff = c;
             }
             cutoff *= factor;
             cutoff = !(cutoff >= 0.0f) ? 0.0f : (cutoff > 0.966f ? 0.966f : cutoff);   // NaN too
             lane->cutoffCv[i] = cutoff;
         }
+        vc.vcfCvLag = cvLag;
+        vc.vco1ToVcfLag = vco1Lag;
+        vc.vco2ToVcfLag = vco2Lag;
     }
 
     // 14z. Output amplifier: its gain now, the product when the lane runs.
@@ -870,11 +889,13 @@ void Tarvon::renderVoice(Voice& vc, int index, const BlockContext& ctx) {
         const float accentVol = P[41] * P[5];
         const float mgToVca = P[36];
         double* const gain = lane->gain();
+        TIntegrator<double> lag = vc.vcaLag;
         for (int i = 0; i < n; ++i) {
             const float av = accentVol * b.accentSweep[i];
             const float v = vcaCv ? vcaCv[i] : b.mgCv[i] * mgToVca;
-            gain[i] = vc.vcaLag.QIntegrate(b.vcaEnvOut[i] * 0.5 * (v + 1.0 + av), 0.08);
+            gain[i] = lag.QIntegrate(b.vcaEnvOut[i] * 0.5 * (v + 1.0 + av), 0.08);
         }
+        vc.vcaLag = lag;
     }
     if (b.lanes.claim(&flt)) b.lanes.run(ctx.out0, ctx.out1, n);
 }
