@@ -4,6 +4,8 @@
 // string written into a host buffer is bounded here, whatever the derived
 // class writes into its own scratch text.
 
+#include <atomic>
+
 #include "platform/vst/VstAbi.h"
 
 class AEffEditor;
@@ -22,8 +24,8 @@ public:
     virtual void close() {}
     virtual void suspend() {}
     virtual void resume() {}
-    virtual void setSampleRate(float rate) { sampleRate = rate; }
-    virtual void setBlockSize(VstInt32 size) { blockSize = size; }
+    virtual void setSampleRate(float rate) { sampleRate.store(rate, std::memory_order_relaxed); }
+    virtual void setBlockSize(VstInt32 size) { blockSize.store(size, std::memory_order_relaxed); }
 
     virtual void process(float** inputs, float** outputs, VstInt32 sampleFrames) {}
     virtual void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) = 0;
@@ -58,8 +60,8 @@ public:
     virtual void setEditor(AEffEditor* newEditor);
     virtual AEffEditor* getEditor() { return editor; }
 
-    virtual float getSampleRate() { return sampleRate; }
-    virtual VstInt32 getBlockSize() { return blockSize; }
+    virtual float getSampleRate() { return sampleRate.load(std::memory_order_relaxed); }
+    virtual VstInt32 getBlockSize() { return blockSize.load(std::memory_order_relaxed); }
     virtual AEffect* getAeffect() { return &cEffect; }
     virtual VstInt32 getMasterVersion();
     virtual VstInt32 getCurrentUniqueId();
@@ -86,8 +88,9 @@ protected:
 
     audioMasterCallback audioMaster;
     AEffEditor* editor;
-    float sampleRate;
-    VstInt32 blockSize;
+    // Set by a host thread, read by the render call on the audio thread.
+    std::atomic<float> sampleRate;
+    std::atomic<VstInt32> blockSize;
     VstInt32 numPrograms;
     VstInt32 numParams;
     VstInt32 curProgram;

@@ -88,7 +88,7 @@ TEST(ThreadStress, StepKeysLoadsChunksParametersAndPanicWhileRendering) {
             default: h.engine->setNoteMode(pick(rng, 0, 1)); break;
         }
     };
-    // The host: automation, chunks both ways, block size, suspend.
+    // The host: automation, chunks both ways, block size, suspend and rate.
     auto host = [&](std::mt19937& rng) {
         switch (pick(rng, 0, 7)) {
             case 0:
@@ -106,7 +106,11 @@ TEST(ThreadStress, StepKeysLoadsChunksParametersAndPanicWhileRendering) {
                 break;
             }
             case 4: h.engine->setBlockSize(pick(rng, 1, 8) * 64); break;
-            case 5: h.engine->suspend(); h.engine->resume(); break;
+            case 5:
+                h.engine->suspend();
+                h.engine->setSampleRate(pick(rng, 0, 1) ? 48000.0f : 44100.0f);
+                h.engine->resume();
+                break;
             case 6: {
                 char text[tarvon::kDisplayTextSize];
                 h.engine->getParameterDisplay(pick(rng, 0, Tarvon::kNumParams - 1), text);
