@@ -223,6 +223,7 @@ public:
     void selectSubbank(int subBank) { currentSubBank.store(subBank, std::memory_order_relaxed); }
 
     // ---- step keys (TarvonSwitchBoard.cpp) ----------------------------------------
+    // Off the audio thread the voices follow the run/stop key at the next render call.
     void SwitchBoard(int code);
     // Stores a note into the step at the step-edit position; its flags stay.
     void setEditNotePitch(int note);

@@ -5,8 +5,10 @@
 // reads the note state; the note operations change that state and poke the
 // envelopes, the modulation generator and the oscillators.
 //
-// The note operations may come from the user-interface thread while the
-// audio thread renders, so every note-state field is atomic.
+// The note operations run on the audio thread (the engine queues other
+// threads' requests for its next render call, or runs them with no block
+// running): they poke modules the render loop owns. The note-state fields
+// are atomic because the editor reads them while blocks render.
 
 #include <atomic>
 
