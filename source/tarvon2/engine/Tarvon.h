@@ -372,6 +372,8 @@ protected:
     // The current patch and the host chunk buffer.
     std::atomic<TarvonPatch*> currentPatch{nullptr};
     PatchReaders patchReaders;
+    // The pattern the patch's current-pattern state names.
+    static TarvonPattern* currentPatternOf(TarvonPatch& patch);
     // Calls f(patch) with the current patch held against a load on another thread.
     template <class F>
     auto withPatch(F&& f) {

@@ -80,10 +80,10 @@ void Tarvon::setDefaultState() {
 
 // ---- patch parts ------------------------------------------------------------------
 
-TarvonPattern* Tarvon::getCurrentPatternPtr() {
-    TarvonPatch* patch = getCurrentPatch();
-    return patch->getPattern(patch->getState(tarvon::kStateCurrentPattern));
+TarvonPattern* Tarvon::currentPatternOf(TarvonPatch& patch) {
+    return patch.getPattern(patch.getState(tarvon::kStateCurrentPattern));
 }
+TarvonPattern* Tarvon::getCurrentPatternPtr() { return currentPatternOf(*getCurrentPatch()); }
 TarvonPattern* Tarvon::getPatternsPtr() { return getCurrentPatch()->getPatterns(); }
 TarvonPatchInfo* Tarvon::getPatchInfo() { return getCurrentPatch()->getInfo(); }
 int Tarvon::getConnectionCount() {
@@ -134,9 +134,7 @@ void Tarvon::setTempo(double bpm) {
 // ---- step editing and MIDI learn ---------------------------------------------------------
 
 void Tarvon::setEditNote(int step) {
-    const int last = withPatch([](TarvonPatch& patch) {
-        return patch.getPattern(patch.getState(tarvon::kStateCurrentPattern))->getLength() - 1;
-    });
+    const int last = withPatch([](TarvonPatch& patch) { return currentPatternOf(patch)->getLength() - 1; });
     editNote.store(step < 0 ? 0 : (step > last ? last : step), std::memory_order_relaxed);
 }
 

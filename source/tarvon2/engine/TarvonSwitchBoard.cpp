@@ -37,7 +37,7 @@ void Tarvon::SwitchBoard(int code) {
     StepEditCursor cursor{getEditNote(), getPitchMode()};
     const bool writeProtected = getPatternWriteProtect() != 0;
     const bool applied = withPatch([&](TarvonPatch& patch) {
-        TarvonPattern* pattern = patch.getPattern(patch.getState(tarvon::kStateCurrentPattern));
+        TarvonPattern* pattern = currentPatternOf(patch);
         return pattern && apply_step_key(code, *pattern, cursor, writeProtected, getClearNotes());
     });
     if (!applied) return;
@@ -49,7 +49,7 @@ void Tarvon::SwitchBoard(int code) {
 
 void Tarvon::setEditNotePitch(int note) {
     withPatch([&](TarvonPatch& patch) {
-        TarvonPattern* pattern = patch.getPattern(patch.getState(tarvon::kStateCurrentPattern));
+        TarvonPattern* pattern = currentPatternOf(patch);
         if (pattern) pattern->FetchNote(getEditNote())->setNote(note);
     });
 }
