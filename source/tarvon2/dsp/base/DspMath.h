@@ -42,22 +42,29 @@ inline float time_to_coef(double seconds, double sampleRate) {
 // curves expect; positions of -1 or less (and NaN) read entry 0; positions
 // at or past the last entry (and +inf) read the last entry, so no value of
 // x can index outside the table.
-inline float interp1(float x, const float* table, int size, int entries) {
-    const float pos = static_cast<float>(size) * x;
-    const int last = entries - 1;
+// The lookup in two halves: where it reads (the lower entry and the
+// fraction towards the next), and the read itself, so tables of one length
+// and scale can share the first half.
+struct InterpPoint {
     int i;
     float frac;
-    if (!(pos > -1.0f)) {
-        i = 0;
-        frac = 0.0f;
-    } else if (!(pos < static_cast<float>(last))) {
-        i = last - 1;
-        frac = 1.0f;
-    } else {
-        i = static_cast<int>(pos);   // toward zero: -1 < pos < 0 gives 0
-        frac = pos - static_cast<float>(i);
-    }
-    return static_cast<float>((1.0 - frac) * table[i] + static_cast<double>(frac) * table[i + 1]);
+};
+
+inline InterpPoint interpPoint(float x, int size, int entries) {
+    const float pos = static_cast<float>(size) * x;
+    const int last = entries - 1;
+    if (!(pos > -1.0f)) return {0, 0.0f};
+    if (!(pos < static_cast<float>(last))) return {last - 1, 1.0f};
+    const int i = static_cast<int>(pos);   // toward zero: -1 < pos < 0 gives 0
+    return {i, pos - static_cast<float>(i)};
+}
+
+inline float interpAt(const InterpPoint& p, const float* table) {
+    return static_cast<float>((1.0 - p.frac) * table[p.i] + static_cast<double>(p.frac) * table[p.i + 1]);
+}
+
+inline float interp1(float x, const float* table, int size, int entries) {
+    return interpAt(interpPoint(x, size, entries), table);
 }
 
 // The usual call on a fixed table: its length comes from the array type.

@@ -84,9 +84,11 @@ bool Filter::coefficientPass(long n) {
         k = res[i];
         const float g = stageCoefficient(cutoff[i]);
         const double kd = k;
+        // Both curves share their length and scale: one lookup position.
+        const InterpPoint at = interpPoint(g, tarvon_septabsize, kFilterCurveEntries);
         gOut[i] = g;
-        fbOut[i] = static_cast<float>(4.0 * feedbackCurve(g) * kd + (1.0 - kd));
-        ampOut[i] = static_cast<float>(outputGainCurve(g) * kd + (1.0 - kd) * 1.2);
+        fbOut[i] = static_cast<float>(4.0 * interpAt(at, tarvon_septab) * kd + (1.0 - kd));
+        ampOut[i] = static_cast<float>(interpAt(at, tarvon_amptab) * kd + (1.0 - kd) * 1.2);
         kOut[i] = k;
     }
     blockResonance = k;
