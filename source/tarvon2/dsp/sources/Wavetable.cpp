@@ -121,8 +121,14 @@ float Wavetable::FetchMapped(int period, float phase) const {
     if (pos > static_cast<float>(len)) pos = static_cast<float>(len);
     const int i = dsp::safe_trunc(pos, 0, len);
     const float frac = pos - static_cast<float>(i);
-    const float a = set->samples[static_cast<std::size_t>(off + i % len)];
-    const float b = set->samples[static_cast<std::size_t>(off + (i + 1) % len)];
+    // i lies in 0..len, so wrapping takes a subtraction, not a division:
+    // the entries are those of i % len and (i + 1) % len.
+    const int ia = i < len ? i : i - len;
+    int ib = i + 1;
+    if (ib >= len) ib -= len;
+    if (ib >= len) ib -= len;   // only a one-entry band wraps twice
+    const float a = set->samples[static_cast<std::size_t>(off + ia)];
+    const float b = set->samples[static_cast<std::size_t>(off + ib)];
     return static_cast<float>((1.0 - frac) * a + static_cast<double>(frac) * b);
 }
 
