@@ -104,23 +104,30 @@ void Oscillator::runPhases(long n) {
     const double ooRate = sampleRateInverse();
     if (syncOut)
         for (long i = 0; i < n; ++i) syncOut[i] = 0.0f;
+    // The state in locals while the loop runs: the output stores could
+    // otherwise alias it and force every step through memory.
+    double ph = phase;
+    float sk = skew, inc = increment;
     for (long i = 0; i < n; ++i) {
         // Up to the base sample rate: a step of at most half a cycle, so a
         // single subtraction always wraps the phase back into 0..1.
-        increment = dsp::sanitize(static_cast<float>(freq[i / 2] * ooRate), 0.0f, 1.0f);
-        if (reset && reset[i] != 0.0f) phase = 0.0;   // NaN counts as a pulse
-        phaseOut[i] = static_cast<float>(phase);
-        periodOut[i] = increment > 0.0f ? 1.0f / increment : kStandingPeriod;
-        phase += static_cast<double>(increment * 0.5f * skew);
-        if (phase > 1.0) {
+        inc = dsp::sanitize(static_cast<float>(freq[i / 2] * ooRate), 0.0f, 1.0f);
+        if (reset && reset[i] != 0.0f) ph = 0.0;   // NaN counts as a pulse
+        phaseOut[i] = static_cast<float>(ph);
+        periodOut[i] = inc > 0.0f ? 1.0f / inc : kStandingPeriod;
+        ph += static_cast<double>(inc * 0.5f * sk);
+        if (ph > 1.0) {
             // The remainder is kept even when a slave listens: dropping it
             // would lengthen every cycle by up to one step and flatten the
             // master audibly at high notes.
-            phase -= 1.0;
-            skew = 1.0f / skew;
+            ph -= 1.0;
+            sk = 1.0f / sk;
             if (syncOut) syncOut[i] = 1.0f;
         }
     }
+    phase = ph;
+    skew = sk;
+    increment = inc;
 }
 
 float Oscillator::pulseWidthAt(long i) const {
