@@ -19,7 +19,19 @@ float ParameterSmoother::getValue(int channel) const {
 }
 
 void ParameterSmoother::blockProcess(long n) {
+    // The channels in locals while the loop runs: the output stores could
+    // otherwise alias them and force every step through memory.
+    float* out[kChannels];
+    float target[kChannels], coeff[kChannels];
+    TIntegrator<float> smoother[kChannels];
+    for (int c = 0; c < kChannels; ++c) {
+        out[c] = channels[c].out;
+        target[c] = channels[c].target;
+        coeff[c] = channels[c].coeff;
+        smoother[c] = channels[c].smoother;
+    }
     for (long i = 0; i < n; ++i)
-        for (Channel& ch : channels)
-            if (ch.out) ch.out[i] = ch.smoother.QIntegrate(ch.target, ch.coeff);
+        for (int c = 0; c < kChannels; ++c)
+            if (out[c]) out[c][i] = smoother[c].QIntegrate(target[c], coeff[c]);
+    for (int c = 0; c < kChannels; ++c) channels[c].smoother = smoother[c];
 }
