@@ -361,23 +361,35 @@ int Tarvon::block_process(float** inputs, float** outputs, int n, bool replacing
         if (any) setAccentActive(1);
     }
 
-    // Step 10: sequencer glide.
-    for (int i = 0; i < n; ++i) {
-        if (b.seqSlide[i] != 0.0f)
-            sequencerGlide.QIntegrate(b.seqPitch[i], k.glideCoef);
-        else
-            sequencerGlide.Load(b.seqPitch[i]);
-        b.seqPitch[i] = static_cast<float>(sequencerGlide.GetValue());
+    // Step 10: sequencer glide. Loops that carry a state from sample to
+    // sample keep it and their settings in locals, stored back after: the
+    // buffer stores could otherwise alias them and force every sample
+    // through memory.
+    {
+        TIntegrator<double> glide = sequencerGlide;
+        const double coef = k.glideCoef;
+        for (int i = 0; i < n; ++i) {
+            if (b.seqSlide[i] != 0.0f)
+                glide.QIntegrate(b.seqPitch[i], coef);
+            else
+                glide.Load(b.seqPitch[i]);
+            b.seqPitch[i] = static_cast<float>(glide.GetValue());
+        }
+        sequencerGlide = glide;
     }
 
     // Step 11: wheel and pressure.
     {
         const double w = midiInput.wheelValue();
         const double p = midiInput.pressureValue();
+        const double coef = k.cS;
+        TIntegrator<double> wheel = wheelSmoother, pressure = pressureSmoother;
         for (int i = 0; i < n; ++i) {
-            b.modWheel[i] = static_cast<float>(wheelSmoother.QIntegrate(w, k.cS));
-            b.pressure[i] = static_cast<float>(pressureSmoother.QIntegrate(p, k.cS));
+            b.modWheel[i] = static_cast<float>(wheel.QIntegrate(w, coef));
+            b.pressure[i] = static_cast<float>(pressure.QIntegrate(p, coef));
         }
+        wheelSmoother = wheel;
+        pressureSmoother = pressure;
     }
 
     // Step 12: envelope follower, only with a cord on its socket.
@@ -460,10 +472,15 @@ int Tarvon::block_process(float** inputs, float** outputs, int n, bool replacing
     }
 
     // Step 18: output gain.
-    for (int i = 0; i < n; ++i) {
-        const float g = outputGain.QIntegrate(P[8], 0.001f);
-        out0[i] *= g;
-        out1[i] *= g;
+    {
+        TIntegrator<float> gain = outputGain;
+        const float level = P[8];
+        for (int i = 0; i < n; ++i) {
+            const float g = gain.QIntegrate(level, 0.001f);
+            out0[i] *= g;
+            out1[i] *= g;
+        }
+        outputGain = gain;
     }
 
     guardOutput(out0, out1, n);
@@ -635,10 +652,8 @@ void Tarvon::renderVoice(Voice& vc, int index, const BlockContext& ctx) {
     fenv.blockProcess(n);
     aenv.blockProcess(n);
 
-    // 14k. Accent sweep, shared by all voices. Loops that carry a state
-    // from sample to sample keep it and their settings in locals, stored
-    // back after: the buffer stores could otherwise alias them and force
-    // every sample through memory.
+    // 14k. Accent sweep, shared by all voices (its state in a local, as at
+    // step 10).
     {
         TIntegrator<double> sweep = accentSweep;
         const float accent = P[5];
