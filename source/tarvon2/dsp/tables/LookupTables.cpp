@@ -82,8 +82,3 @@ std::once_flag g_tablesOnce;
 
 void computeLookupTables() { std::call_once(g_tablesOnce, fillAll); }
 
-int vcoTuneIndex(float cv) {
-    if (std::isnan(cv)) return kVcoTuneTabCentre;
-    return kVcoTuneTabCentre + dsp::safe_trunc(static_cast<double>(cv) * 4095.0 / 4.0,
-                                               -kVcoTuneTabCentre, kVcoTuneTabSize - 1 - kVcoTuneTabCentre);
-}

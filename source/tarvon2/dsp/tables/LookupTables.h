@@ -7,6 +7,10 @@
 // start at the same time on different threads wait for the one fill and
 // then all see complete tables (no concurrent rewrite while others read).
 
+#include <cmath>
+
+#include "tarvon2/dsp/base/DspMath.h"
+
 constexpr int kNoteFreqTabSize = 129;     // notes 0..127, entry 128 repeats 127
 constexpr int kVcoFreqTableSize = 128;
 constexpr int kVcoTuneTabSize = 16384;    // 1024 entries per octave, entry 8192 = 1.0
@@ -42,5 +46,10 @@ void computeLookupTables();
 
 // Index into vcotunetab for a control voltage in octaves (cv * 4095 / 4
 // steps from the centre), truncated toward zero and kept inside the table
-// whatever the value (NaN gives the centre).
-int vcoTuneIndex(float cv);
+// whatever the value (NaN gives the centre). Inline: every voice calls it
+// per sample for both oscillators.
+inline int vcoTuneIndex(float cv) {
+    if (std::isnan(cv)) return kVcoTuneTabCentre;
+    return kVcoTuneTabCentre + dsp::safe_trunc(static_cast<double>(cv) * 4095.0 / 4.0,
+                                               -kVcoTuneTabCentre, kVcoTuneTabSize - 1 - kVcoTuneTabCentre);
+}
