@@ -107,31 +107,6 @@ bool Wavetable::LoadMapped(const char* path) {
     return true;
 }
 
-float Wavetable::FetchMapped(int period, float phase) const {
-    const Set* set = data.load(std::memory_order_acquire);
-    if (!set) return 0.0f;
-    const int mapSize = static_cast<int>(set->map.size());
-    if (period < 0) period = 0;
-    if (period > mapSize - 1) period = mapSize - 1;
-    const int band = set->map[static_cast<std::size_t>(period)];
-    const int len = set->lengths[static_cast<std::size_t>(band)];
-    const int off = set->offsets[static_cast<std::size_t>(band)];
-    float pos = static_cast<float>(len) * phase;
-    if (!(pos >= 0.0f)) pos = 0.0f;                          // also NaN
-    if (pos > static_cast<float>(len)) pos = static_cast<float>(len);
-    const int i = dsp::safe_trunc(pos, 0, len);
-    const float frac = pos - static_cast<float>(i);
-    // i lies in 0..len, so wrapping takes a subtraction, not a division:
-    // the entries are those of i % len and (i + 1) % len.
-    const int ia = i < len ? i : i - len;
-    int ib = i + 1;
-    if (ib >= len) ib -= len;
-    if (ib >= len) ib -= len;   // only a one-entry band wraps twice
-    const float a = set->samples[static_cast<std::size_t>(off + ia)];
-    const float b = set->samples[static_cast<std::size_t>(off + ib)];
-    return static_cast<float>((1.0 - frac) * a + static_cast<double>(frac) * b);
-}
-
 int Wavetable::getTableCount() const {
     const Set* set = data.load(std::memory_order_acquire);
     return set ? static_cast<int>(set->lengths.size()) : 0;

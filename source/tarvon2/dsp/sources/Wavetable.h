@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "tarvon2/dsp/base/DspMath.h"
+
 class Wavetable {
 public:
     static constexpr char kMagic[4] = {'t', 'a', 'r', 'v'};
@@ -75,3 +77,29 @@ bool loadWavetableIfMissing(Wavetable& set, const char* dataFolder, const char* 
 // The engine's start-up step: every shared set that is still empty is
 // tried again, so a set whose file was missing is retried by a later engine.
 void loadSharedWavetables(const char* dataFolder);
+
+// Inline: the oscillators read it for every sample at twice the rate.
+inline float Wavetable::FetchMapped(int period, float phase) const {
+    const Set* set = data.load(std::memory_order_acquire);
+    if (!set) return 0.0f;
+    const int mapSize = static_cast<int>(set->map.size());
+    if (period < 0) period = 0;
+    if (period > mapSize - 1) period = mapSize - 1;
+    const int band = set->map[static_cast<std::size_t>(period)];
+    const int len = set->lengths[static_cast<std::size_t>(band)];
+    const int off = set->offsets[static_cast<std::size_t>(band)];
+    float pos = static_cast<float>(len) * phase;
+    if (!(pos >= 0.0f)) pos = 0.0f;                          // also NaN
+    if (pos > static_cast<float>(len)) pos = static_cast<float>(len);
+    const int i = dsp::safe_trunc(pos, 0, len);
+    const float frac = pos - static_cast<float>(i);
+    // i lies in 0..len, so wrapping takes a subtraction, not a division:
+    // the entries are those of i % len and (i + 1) % len.
+    const int ia = i < len ? i : i - len;
+    int ib = i + 1;
+    if (ib >= len) ib -= len;
+    if (ib >= len) ib -= len;   // only a one-entry band wraps twice
+    const float a = set->samples[static_cast<std::size_t>(off + ia)];
+    const float b = set->samples[static_cast<std::size_t>(off + ib)];
+    return static_cast<float>((1.0 - frac) * a + static_cast<double>(frac) * b);
+}
