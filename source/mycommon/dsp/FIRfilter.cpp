@@ -10,26 +10,28 @@ const double fir1_33[33] = {
     0.0, -0.028676559233976, 0.0, 0.015947113970594, 0.0, -0.008242466596548,
     0.0, 0.003862478304199, 0.0, -0.00188787839582, 0.0};
 
-FIRfilter::FIRfilter() : count(0), history(kDefaultHistory, 0.0), coefficients(nullptr) {}
+FIRfilter::FIRfilter() : FIRfilter(nullptr, 0) {}
 
 FIRfilter::FIRfilter(const double* taps, int n)
     : count(taps && n > 0 ? n : 0),
-      history(static_cast<std::size_t>(count) + 1 > static_cast<std::size_t>(kHalfBandTaps)
-                  ? static_cast<std::size_t>(count) + 1
-                  : static_cast<std::size_t>(kHalfBandTaps),
-              0.0),
+      keep(count > kHalfBandTaps ? count : kHalfBandTaps),
+      head(0),
+      history(2 * static_cast<std::size_t>(keep), 0.0),
       coefficients(count ? taps : nullptr) {}
 
+// The ring holds every input twice, keep entries apart, so the window of
+// the last keep inputs is always one contiguous run: a step writes two
+// entries instead of moving the whole history.
 void FIRfilter::push(double x) {
-    // Only the inputs any step reads are kept moving.
-    const int keep = count > kHalfBandTaps ? count : kHalfBandTaps;
-    for (int j = keep - 1; j >= 1; --j) history[j] = history[j - 1];
-    history[0] = x;
+    head = head == 0 ? keep - 1 : head - 1;
+    history[static_cast<std::size_t>(head)] = x;
+    history[static_cast<std::size_t>(head + keep)] = x;
 }
 
 double FIRfilter::Process(double x, const double* table, int) {
-    double y = table[16] * history[16];
-    for (int j = 1; j < kHalfBandTaps; j += 2) y += table[j] * history[j];
+    const double* h = window();
+    double y = table[16] * h[16];
+    for (int j = 1; j < kHalfBandTaps; j += 2) y += table[j] * h[j];
     push(x);
     return y;
 }
@@ -40,7 +42,8 @@ double FIRfilter::Process(double x) {
     double y = 0.0;
     if (count > 0) {
         y = coefficients[0] * x;
-        for (int i = 1; i < count; ++i) y += coefficients[i] * history[i - 1];
+        const double* h = window();
+        for (int i = 1; i < count; ++i) y += coefficients[i] * h[i - 1];
     }
     push(x);
     return y;
@@ -55,14 +58,14 @@ void FIRfilter::Decimate33(const float* in, long pairs, float* out, float gain) 
     constexpr int kChunk = 64;
     constexpr int kOddPast = 16, kEvenPast = 8;
     const double* t = fir1_33;
-    const int keep = count > kHalfBandTaps ? count : kHalfBandTaps;
     double odd[kOddPast + kChunk], even[kEvenPast + kChunk], acc[kChunk];
     while (pairs > 0) {
         const int p = static_cast<int>(std::min<long>(pairs, kChunk));
-        // history[j] is the input j + 1 steps back: odd row entries reach
-        // 32 inputs back, even row entries 16.
-        for (int m = 0; m < kOddPast; ++m) odd[m] = history[static_cast<std::size_t>(2 * (kOddPast - m) - 2)];
-        for (int m = 0; m < kEvenPast; ++m) even[m] = history[static_cast<std::size_t>(2 * (kEvenPast - m) - 1)];
+        // h[j] is the input j + 1 steps back: odd row entries reach 32
+        // inputs back, even row entries 16.
+        const double* h = window();
+        for (int m = 0; m < kOddPast; ++m) odd[m] = h[2 * (kOddPast - m) - 2];
+        for (int m = 0; m < kEvenPast; ++m) even[m] = h[2 * (kEvenPast - m) - 1];
         for (int k = 0; k < p; ++k) {
             even[kEvenPast + k] = in[2 * k];
             odd[kOddPast + k] = in[2 * k + 1];
@@ -79,8 +82,7 @@ void FIRfilter::Decimate33(const float* in, long pairs, float* out, float gain) 
         // The history as 2p single steps leave it (read before out is
         // written: the caller may decimate in place).
         const int steps = 2 * p;
-        for (int j = keep - 1; j >= steps; --j) history[static_cast<std::size_t>(j)] = history[static_cast<std::size_t>(j - steps)];
-        for (int j = 0; j < std::min(steps, keep); ++j) history[static_cast<std::size_t>(j)] = in[steps - 1 - j];
+        for (int j = 0; j < steps; ++j) push(in[j]);
         for (int k = 0; k < p; ++k) out[k] = gain * static_cast<float>(acc[k]);
         in += steps;
         out += p;

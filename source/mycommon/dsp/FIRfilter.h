@@ -12,9 +12,8 @@ extern const double fir1_33[33];
 class FIRfilter {
 public:
     static constexpr int kHalfBandTaps = 33;
-    static constexpr int kDefaultHistory = 128;
 
-    // The half-band form: a history of 128 zeros and no own coefficients.
+    // The half-band form: a history of zeros and no own coefficients.
     FIRfilter();
     // The general form over a caller's table of `count` taps (kept, not copied).
     FIRfilter(const double* coefficients, int count);
@@ -38,8 +37,12 @@ public:
 
 private:
     void push(double x);
+    // The last keep inputs, newest first: [0] is the previous input.
+    const double* window() const { return history.data() + head; }
 
     int count;
-    std::vector<double> history;   // newest first: history[0] is the previous input
+    int keep;                      // inputs any step reads
+    int head;                      // where the window starts in the ring
+    std::vector<double> history;   // the ring, 2 x keep entries
     const double* coefficients;
 };
