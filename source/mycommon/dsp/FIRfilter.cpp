@@ -19,15 +19,6 @@ FIRfilter::FIRfilter(const double* taps, int n)
       history(2 * static_cast<std::size_t>(keep), 0.0),
       coefficients(count ? taps : nullptr) {}
 
-// The ring holds every input twice, keep entries apart, so the window of
-// the last keep inputs is always one contiguous run: a step writes two
-// entries instead of moving the whole history.
-void FIRfilter::push(double x) {
-    head = head == 0 ? keep - 1 : head - 1;
-    history[static_cast<std::size_t>(head)] = x;
-    history[static_cast<std::size_t>(head + keep)] = x;
-}
-
 double FIRfilter::Process(double x, const double* table, int) {
     const double* h = window();
     double y = table[16] * h[16];

@@ -36,7 +36,14 @@ public:
     void Decimate33(const float* in, long pairs, float* out, float gain);
 
 private:
-    void push(double x);
+    // The ring holds every input twice, keep entries apart, so the window
+    // of the last keep inputs is always one contiguous run: a step writes
+    // two entries instead of moving the whole history.
+    void push(double x) {
+        head = head == 0 ? keep - 1 : head - 1;
+        history[static_cast<std::size_t>(head)] = x;
+        history[static_cast<std::size_t>(head + keep)] = x;
+    }
     // The last keep inputs, newest first: [0] is the previous input.
     const double* window() const { return history.data() + head; }
 
