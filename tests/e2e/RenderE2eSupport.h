@@ -2,14 +2,13 @@
 // Renders through tarvon-host with a score and a Config.ini of the test's
 // choosing, and reads the WAV file back for measuring.
 
-#include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "e2e/E2eSupport.h"
+#include "tools/host/WavReader.h"
 
 namespace e2e {
 
@@ -19,35 +18,19 @@ struct Stereo {
     int rate = 0;
 };
 
-// A 32-bit float WAV file as tarvon-host writes it; empty on any mismatch.
+// The two channels of a WAV file tarvon-host wrote; empty when it is
+// missing or not stereo.
 inline Stereo readFloatWav(const std::string& path) {
     Stereo s;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0) return s;
-    auto u32 = [&](size_t at) {
-        uint32_t v;
-        std::memcpy(&v, &b[at], 4);
-        return v;
-    };
-    int channels = 0;
-    for (size_t at = 12; at + 8 <= b.size();) {
-        const uint32_t size = u32(at + 4);
-        if (std::memcmp(&b[at], "fmt ", 4) == 0 && at + 16 <= b.size()) {
-            uint16_t ch;
-            std::memcpy(&ch, &b[at + 10], 2);
-            channels = ch;
-            s.rate = static_cast<int>(u32(at + 12));
-        } else if (std::memcmp(&b[at], "data", 4) == 0 && channels == 2) {
-            const size_t frames = std::min<size_t>(size, b.size() - at - 8) / 8;
-            s.left.resize(frames);
-            s.right.resize(frames);
-            for (size_t f = 0; f < frames; ++f) {
-                std::memcpy(&s.left[f], &b[at + 8 + f * 8], 4);
-                std::memcpy(&s.right[f], &b[at + 12 + f * 8], 4);
-            }
-        }
-        at += 8 + size + (size & 1);
+    WavReader wav;
+    if (!wav.load(path) || wav.channels() != 2) return s;
+    s.rate = wav.sampleRate();
+    const auto frames = static_cast<size_t>(wav.frames());
+    s.left.resize(frames);
+    s.right.resize(frames);
+    for (size_t f = 0; f < frames; ++f) {
+        s.left[f] = wav.sample(0, static_cast<long long>(f));
+        s.right[f] = wav.sample(1, static_cast<long long>(f));
     }
     return s;
 }

@@ -88,8 +88,4 @@ CMouseEventResult CKnob::onMouseUp(CPoint&, const CButtonState&) {
     return kMouseEventHandled;
 }
 
-bool CKnob::onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance, const CButtonState& buttons) {
-    return CControl::onWheel(where, axis, distance, buttons);
-}
-
 }  // namespace VSTGUI

@@ -18,9 +18,6 @@ public:
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
-    using CView::onWheel;
-    bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
-                 const CButtonState& buttons) override;
 
     void setStartAngle(float a) { startAngle = a; }
     float getStartAngle() const { return startAngle; }

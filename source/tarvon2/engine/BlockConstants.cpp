@@ -23,6 +23,8 @@ float EnvelopeModulationMapping(float x) {
     return static_cast<float>(39.0 / (130.0 - 100.0 * v) - 0.3);
 }
 
+float envelopeTime(float p, double k) { return static_cast<float>(std::exp(-k * (1.0 - p) + 4.0 * p)); }
+
 float tempoMultiplier(float p) { return kMultipliers[dsp::safe_index(static_cast<double>(p) * 14.0, 15)]; }
 double tempoMultiplierDouble(float p) { return kMultipliersD[dsp::safe_index(static_cast<double>(p) * 14.0, 15)]; }
 
@@ -66,6 +68,14 @@ void BlockConstants::compute(const BlockInputs& in) {
 
     range1 *= in.bendRatio;
     range2 *= in.bendRatio;
+
+    vcfAttack = envelopeTime(P[48], 9.0);
+    vcfDecay = envelopeTime(P[49], 8.0);
+    vcfRelease = envelopeTime(P[51], 7.0);
+    vcfAccentDecay = envelopeTime(P[40], 8.0);
+    vcaAttack = envelopeTime(P[44], 9.0);
+    vcaDecay = envelopeTime(P[45], 8.0);
+    vcaRelease = envelopeTime(P[47], 7.0);
 }
 
 }  // namespace render

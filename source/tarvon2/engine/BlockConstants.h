@@ -13,6 +13,10 @@ float ResonanceEnvelopeMapping(float x);
 // 0 at 0, 1 at 1, steeper towards the top.
 float EnvelopeModulationMapping(float x);
 
+// Envelope and follower times in seconds: exp(-k (1 - p) + 4 p), with
+// k = 9 for attacks, 8 for decays, 7 for releases.
+float envelopeTime(float p, double k);
+
 // Entry truncate(p x 14) of 1/8, 1/7 .. 1/2, 1, 2 .. 8 (single precision),
 // the tempo multipliers of the MG rate and the delay times.
 float tempoMultiplier(float p);
@@ -40,6 +44,9 @@ struct BlockConstants {
     int vco1Wave, vco2Wave;
     double range1, range2;
     float tune1, tune2;
+    // The two envelopes' times, the same for every voice.
+    float vcfAttack, vcfDecay, vcfRelease, vcfAccentDecay;
+    float vcaAttack, vcaDecay, vcaRelease;
 
     void compute(const BlockInputs& in);
     // After a patch load the smoothers and glides jump to their targets.

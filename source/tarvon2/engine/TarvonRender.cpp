@@ -37,11 +37,6 @@ inline void fill(float* p, long n, float v) {
 }
 inline void zero(float* p, long n) { std::memset(p, 0, static_cast<size_t>(n) * sizeof(float)); }
 
-// Envelope and follower times: exp(-k (1 - p) + 4 p) seconds.
-inline float envTime(float p, double k) {
-    return static_cast<float>(std::exp(-k * (1.0 - p) + 4.0 * p));
-}
-
 // The one-pole states a voice carries from block to block for the render
 // loop, back to rest.
 void clearVoiceSignals(Voice& v) {
@@ -396,8 +391,8 @@ int Tarvon::block_process(float** inputs, float** outputs, int n, bool replacing
     if (aux != nullptr && followerCord) {
         envelopeFollower->setInput(EnvelopeFollower::kInAudio, b.auxSum);
         envelopeFollower->setOutput(EnvelopeFollower::kOutLevel, b.envFollower);
-        envelopeFollower->setAttack(envTime(P[60], 9.0));
-        envelopeFollower->setRelease(envTime(P[61], 8.0));
+        envelopeFollower->setAttack(render::envelopeTime(P[60], 9.0));
+        envelopeFollower->setRelease(render::envelopeTime(P[61], 8.0));
         envelopeFollower->blockProcess(n);
     } else {
         zero(b.envFollower, n);
@@ -566,17 +561,17 @@ void Tarvon::renderVoice(Voice& vc, int index, const BlockContext& ctx) {
     }
 
     // 14d. Envelopes.
-    fenv.setAttack(envTime(P[48], 9.0));
-    fenv.setDecay(envTime(P[49], 8.0));
+    fenv.setAttack(k.vcfAttack);
+    fenv.setDecay(k.vcfDecay);
     fenv.setSustain(P[50]);
-    fenv.setRelease(envTime(P[51], 7.0));
-    fenv.setAccentDecay(envTime(P[40], 8.0));
+    fenv.setRelease(k.vcfRelease);
+    fenv.setAccentDecay(k.vcfAccentDecay);
     fenv.setOutput(Envelope::kOutEnvelope, b.vcfEnvOut);
     fenv.setInput(Envelope::kInLevel, S[tarvon::kSockVcfEnvAmount]);
-    aenv.setAttack(envTime(P[44], 9.0));
-    aenv.setDecay(envTime(P[45], 8.0));
+    aenv.setAttack(k.vcaAttack);
+    aenv.setDecay(k.vcaDecay);
     aenv.setSustain(P[46]);
-    aenv.setRelease(envTime(P[47], 7.0));
+    aenv.setRelease(k.vcaRelease);
     aenv.setOutput(Envelope::kOutEnvelope, b.vcaEnvOut);
     aenv.setInput(Envelope::kInLevel, S[tarvon::kSockVcaEnvAmount]);
 
@@ -608,9 +603,9 @@ void Tarvon::renderVoice(Voice& vc, int index, const BlockContext& ctx) {
         osc.setInput(Oscillator::kFrequencyInput, freq[o]);
         osc.setInput(Oscillator::kPulseWidthInput, pw[o]);
         osc.setOutput(Oscillator::kAudioOutput, oscOut[o]);
-        osc.setOutput(2, b.oscScratch[0]);
-        osc.setOutput(4, b.oscScratch[1]);
-        osc.setOutput(3, b.oscScratch[2]);
+        osc.setOutput(Oscillator::kPhaseOutput, b.oscScratch[0]);
+        osc.setOutput(Oscillator::kSpareOutput, b.oscScratch[1]);
+        osc.setOutput(Oscillator::kPeriodOutput, b.oscScratch[2]);
         osc.setAliasingFree(ctx.aliasingFree);
         osc.setWavetable(Oscillator::kSawTable, g_wt_saw);
         osc.setWavetable(Oscillator::kSquareTable, g_wt_squ);
