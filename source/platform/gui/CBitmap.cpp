@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 #include "platform/gui/CDrawContext.h"
@@ -23,6 +24,10 @@ struct Resource {
 // editor on the user-interface thread.
 std::unordered_map<int, Resource>& resources() {
     static std::unordered_map<int, Resource> table;
+    return table;
+}
+std::unordered_map<std::string, Resource>& namedResources() {
+    static std::unordered_map<std::string, Resource> table;
     return table;
 }
 std::mutex& resourceMutex() {
@@ -85,12 +90,23 @@ void CBitmap::registerResource(int id, const unsigned char* png, std::size_t siz
     resources()[id] = Resource{png, size};
 }
 
+void CBitmap::registerResource(const char* name, const unsigned char* png, std::size_t size) {
+    if (!name || !*name) return;
+    std::lock_guard<std::mutex> lock(resourceMutex());
+    namedResources()[name] = Resource{png, size};
+}
+
 CBitmap::CBitmap(const CResourceDescription& desc) {
     Resource r{nullptr, 0};
     {
         std::lock_guard<std::mutex> lock(resourceMutex());
-        auto it = resources().find(desc.id());
-        if (it != resources().end()) r = it->second;
+        if (*desc.name()) {
+            auto it = namedResources().find(desc.name());
+            if (it != namedResources().end()) r = it->second;
+        } else {
+            auto it = resources().find(desc.id());
+            if (it != resources().end()) r = it->second;
+        }
     }
     surface = IPlatformBitmap::createFromMemory(r.data, r.size);
 }

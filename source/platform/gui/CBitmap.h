@@ -14,14 +14,19 @@ namespace VSTGUI {
 
 class CDrawContext;
 
-// Identifies a built-in image registered with CBitmap::registerResource.
+// Identifies a built-in image registered with CBitmap::registerResource,
+// by number or by file name (the bundle's images are found by name).
 class CResourceDescription {
 public:
     explicit CResourceDescription(int id) : resourceId(id) {}
+    explicit CResourceDescription(const char* name) : resourceName(name ? name : "") {}
     int id() const { return resourceId; }
+    // Empty for a description by number.
+    const char* name() const { return resourceName; }
 
 private:
-    int resourceId;
+    int resourceId = -1;
+    const char* resourceName = "";
 };
 
 // The platform half of a bitmap: a decoded image.
@@ -46,6 +51,8 @@ public:
     // Built-in images, looked up by CResourceDescription. The bytes are a
     // PNG image and must stay valid for the process (they are compiled in).
     static void registerResource(int id, const unsigned char* png, std::size_t size);
+    // The same by name; names compare exactly ("cordplug.png").
+    static void registerResource(const char* name, const unsigned char* png, std::size_t size);
 
     bool isLoaded() const { return surface != nullptr; }
     CCoord getWidth() const;

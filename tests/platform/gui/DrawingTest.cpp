@@ -94,6 +94,12 @@ TEST(Drawing, ResourceBitmapsAndPixelRectangles) {
     EXPECT_EQ(res.getPixel(2, 1), 0xFF336699u);
     CBitmap none(CResourceDescription(4712));
     EXPECT_FALSE(none.isLoaded());
+    // By name: exact names only, and a number never finds a named image.
+    CBitmap::registerResource("strip.png", keep.data(), keep.size());
+    EXPECT_TRUE(CBitmap(CResourceDescription("strip.png")).isLoaded());
+    EXPECT_FALSE(CBitmap(CResourceDescription("STRIP.png")).isLoaded());
+    EXPECT_FALSE(CBitmap(CResourceDescription("")).isLoaded());
+    EXPECT_FALSE(CBitmap(CResourceDescription(nullptr)).isLoaded());
 
     CBitmap canvas(4, 4);
     const std::uint32_t block[4] = {0xFF010203, 0x80FF0000, 0x00000000, 0xFFFFFFFF};
