@@ -8,6 +8,7 @@ class CAnimKnob : public CKnob {
 public:
     CAnimKnob(const CRect& size, CControlListener* listener, int tag, int subPixmaps, CCoord heightOfOneImage,
               CBitmap* background, const CPoint& offset = CPoint(0, 0));
+    CLASS_METHODS(CAnimKnob, CKnob)
 
     void draw(CDrawContext* context) override;
     void setNumSubPixmaps(int n) { subPixmaps = n > 0 ? n : 1; }

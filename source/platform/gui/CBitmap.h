@@ -43,6 +43,7 @@ public:
     CBitmap(CCoord width, CCoord height);
     // Takes ownership of the surface (may be null: an empty bitmap).
     explicit CBitmap(cairo_surface_t* surface);
+    CBitmap(const CBitmap&) = delete;
     ~CBitmap() override;
 
     // Null when the file cannot be read.

@@ -10,6 +10,10 @@ CControl::CControl(const CRect& r, CControlListener* l, int t, CBitmap* bg) : CV
     if (bg) setBackground(bg);
 }
 
+CControl::CControl(const CControl& o)
+    : CView(o), listener(o.listener), tag(o.tag), value(o.value), oldValue(o.oldValue), vmin(o.vmin), vmax(o.vmax),
+      defaultValue(o.defaultValue), wheelInc(o.wheelInc) {}
+
 void CControl::setValue(float v) { value = v; }
 
 void CControl::setValueNormalized(float v) {

@@ -22,6 +22,9 @@ public:
     enum { kZoomModifier = kShift, kDefaultValueModifier = kControl };
 
     CControl(const CRect& size, CControlListener* listener = nullptr, int tag = 0, CBitmap* background = nullptr);
+    // A copy reports to the same listener but is not in an edit.
+    CControl(const CControl& other);
+    CLASS_METHODS(CControl, CView)
 
     virtual void setValue(float v);
     virtual float getValue() const { return value; }

@@ -42,6 +42,7 @@ class CDrawContext : public CBaseObject {
 public:
     // Draws into the surface (window or image); keeps its own reference.
     explicit CDrawContext(cairo_surface_t* surface);
+    CDrawContext(const CDrawContext&) = delete;
     ~CDrawContext() override;
 
     // An off-screen image of the given size, cleared to transparent.

@@ -41,6 +41,7 @@ class CFrame : public CViewContainer {
 public:
     CFrame(const CRect& size, VSTGUIEditorInterface* editor = nullptr);
     ~CFrame() override;
+    CLASS_METHODS_NOCOPY(CFrame, CViewContainer)
 
     const CFrame* asFrame() const override { return this; }
 

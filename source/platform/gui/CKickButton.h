@@ -11,6 +11,7 @@ public:
                 const CPoint& offset = CPoint(0, 0));
     CKickButton(const CRect& size, CControlListener* listener, int tag, CCoord heightOfOneImage,
                 CBitmap* background, const CPoint& offset = CPoint(0, 0));
+    CLASS_METHODS(CKickButton, CControl)
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;

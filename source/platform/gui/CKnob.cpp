@@ -14,6 +14,12 @@ CKnob::CKnob(const CRect& r, CControlListener* l, int t, CBitmap* bg, CBitmap* h
     setHandleBitmap(h);
 }
 
+CKnob::CKnob(const CKnob& o)
+    : CControl(o), offset(o.offset), drawStyle(o.drawStyle), startAngle(o.startAngle), rangeAngle(o.rangeAngle),
+      zoomFactor(o.zoomFactor), linearRange(o.linearRange), inset(o.inset), colorHandle(o.colorHandle) {
+    setHandleBitmap(o.handle);
+}
+
 CKnob::~CKnob() {
     if (handle) handle->forget();
 }

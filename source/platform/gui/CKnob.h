@@ -12,7 +12,9 @@ public:
 
     CKnob(const CRect& size, CControlListener* listener, int tag, CBitmap* background, CBitmap* handle,
           const CPoint& offset = CPoint(0, 0), int drawStyle = 0);
+    CKnob(const CKnob& other);
     ~CKnob() override;
+    CLASS_METHODS(CKnob, CControl)
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;

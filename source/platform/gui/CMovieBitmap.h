@@ -8,6 +8,7 @@ class CMovieBitmap : public CControl {
 public:
     CMovieBitmap(const CRect& size, CControlListener* listener, int tag, int subPixmaps, CCoord heightOfOneImage,
                  CBitmap* background, const CPoint& offset = CPoint(0, 0));
+    CLASS_METHODS(CMovieBitmap, CControl)
 
     void draw(CDrawContext* context) override;
     void setNumSubPixmaps(int n) { subPixmaps = n > 0 ? n : 1; }

@@ -58,6 +58,7 @@ public:
 
 private:
     explicit CNewFileSelector(Style style);
+    CNewFileSelector(const CNewFileSelector&) = delete;
 
     Request request;
     std::vector<std::string> selected;

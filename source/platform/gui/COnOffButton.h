@@ -7,6 +7,7 @@ namespace VSTGUI {
 class COnOffButton : public CControl {
 public:
     COnOffButton(const CRect& size, CControlListener* listener, int tag, CBitmap* background, int style = 0);
+    CLASS_METHODS(COnOffButton, CControl)
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;

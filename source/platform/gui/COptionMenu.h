@@ -17,6 +17,7 @@ public:
     enum Flags { kNoFlags = 0, kDisabled = 1 << 0, kTitle = 1 << 1, kChecked = 1 << 2, kSeparator = 1 << 3 };
 
     explicit CMenuItem(const char* title, COptionMenu* submenu = nullptr, int tag = -1, int flags = kNoFlags);
+    CMenuItem(const CMenuItem&) = delete;
     ~CMenuItem() override;
 
     const std::string& getTitle() const { return title; }
@@ -46,7 +47,9 @@ class COptionMenu : public CParamDisplay {
 public:
     COptionMenu(const CRect& size = CRect(0, 0, 0, 0), CControlListener* listener = nullptr, int tag = -1,
                 CBitmap* background = nullptr, CBitmap* backgroundWhenClicked = nullptr, int style = 0);
+    COptionMenu(const COptionMenu&) = delete;
     ~COptionMenu() override;
+    CLASS_METHODS_NOCOPY(COptionMenu, CParamDisplay)
 
     // Takes ownership of the item; returns it (null when the item is null).
     CMenuItem* addEntry(CMenuItem* item, int index = -1);

@@ -13,6 +13,7 @@ public:
     enum Style { kNoFrame = 1 << 0, kNoTextStyle = 1 << 1, kNoDrawStyle = 1 << 2, kShadowText = 1 << 3 };
 
     CParamDisplay(const CRect& size, CBitmap* background = nullptr, int style = 0);
+    CLASS_METHODS(CParamDisplay, CControl)
 
     void draw(CDrawContext* context) override;
 
@@ -48,6 +49,7 @@ protected:
 class CTextLabel : public CParamDisplay {
 public:
     CTextLabel(const CRect& size, const char* text = nullptr, CBitmap* background = nullptr, int style = 0);
+    CLASS_METHODS(CTextLabel, CParamDisplay)
     void setText(const char* t);
     const char* getText() const { return text.c_str(); }
     std::string getDisplayText() const override { return text; }

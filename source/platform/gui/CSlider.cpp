@@ -11,6 +11,12 @@ CSlider::CSlider(const CRect& r, CControlListener* l, int t, int iMin, int iMax,
     if (handle) handle->remember();
 }
 
+CSlider::CSlider(const CSlider& o)
+    : CControl(o), handle(o.handle), offset(o.offset), minPos(o.minPos), maxPos(o.maxPos), style(o.style),
+      zoomFactor(o.zoomFactor) {
+    if (handle) handle->remember();
+}
+
 CSlider::~CSlider() {
     if (handle) handle->forget();
 }

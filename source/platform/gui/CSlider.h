@@ -12,7 +12,9 @@ public:
 
     CSlider(const CRect& size, CControlListener* listener, int tag, int iMinPos, int iMaxPos, CBitmap* handle,
             CBitmap* background, const CPoint& offset = CPoint(0, 0), int style = kLeft | kHorizontal);
+    CSlider(const CSlider& other);
     ~CSlider() override;
+    CLASS_METHODS(CSlider, CControl)
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
@@ -43,6 +45,7 @@ public:
     CVerticalSlider(const CRect& size, CControlListener* listener, int tag, int iMinPos, int iMaxPos, CBitmap* handle,
                     CBitmap* background, const CPoint& offset = CPoint(0, 0), int style = kBottom)
         : CSlider(size, listener, tag, iMinPos, iMaxPos, handle, background, offset, style | kVertical) {}
+    CLASS_METHODS(CVerticalSlider, CSlider)
 };
 
 class CHorizontalSlider : public CSlider {
@@ -50,6 +53,7 @@ public:
     CHorizontalSlider(const CRect& size, CControlListener* listener, int tag, int iMinPos, int iMaxPos, CBitmap* handle,
                       CBitmap* background, const CPoint& offset = CPoint(0, 0), int style = kLeft)
         : CSlider(size, listener, tag, iMinPos, iMaxPos, handle, background, offset, style | kHorizontal) {}
+    CLASS_METHODS(CHorizontalSlider, CSlider)
 };
 
 }  // namespace VSTGUI

@@ -11,6 +11,7 @@ public:
 
     CSpecialDigit(const CRect& size, CControlListener* listener, int tag, long dwPos, long iNumbers, int* xpos,
                   int* ypos, int width, int height, CBitmap* background);
+    CLASS_METHODS(CSpecialDigit, CControl)
 
     void draw(CDrawContext* context) override;
     float getNormValue() const;

@@ -10,6 +10,7 @@ class CSwitchBase : public CControl {
 public:
     CSwitchBase(const CRect& size, CControlListener* listener, int tag, int subPixmaps, CCoord heightOfOneImage,
                 int iMaxPositions, CBitmap* background, const CPoint& offset, bool horizontal);
+    CLASS_METHODS(CSwitchBase, CControl)
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
@@ -33,6 +34,7 @@ public:
     CVerticalSwitch(const CRect& size, CControlListener* listener, int tag, int subPixmaps, CCoord heightOfOneImage,
                     int iMaxPositions, CBitmap* background, const CPoint& offset = CPoint(0, 0))
         : CSwitchBase(size, listener, tag, subPixmaps, heightOfOneImage, iMaxPositions, background, offset, false) {}
+    CLASS_METHODS(CVerticalSwitch, CSwitchBase)
 };
 
 class CHorizontalSwitch : public CSwitchBase {
@@ -40,6 +42,7 @@ public:
     CHorizontalSwitch(const CRect& size, CControlListener* listener, int tag, int subPixmaps, CCoord heightOfOneImage,
                       int iMaxPositions, CBitmap* background, const CPoint& offset = CPoint(0, 0))
         : CSwitchBase(size, listener, tag, subPixmaps, heightOfOneImage, iMaxPositions, background, offset, true) {}
+    CLASS_METHODS(CHorizontalSwitch, CSwitchBase)
 };
 
 // Three frames: minimum, middle, maximum. A press on the left (or top) half
@@ -49,6 +52,7 @@ class CRockerSwitch : public CControl {
 public:
     CRockerSwitch(const CRect& size, CControlListener* listener, int tag, CCoord heightOfOneImage, CBitmap* background,
                   const CPoint& offset = CPoint(0, 0), bool vertical = false);
+    CLASS_METHODS(CRockerSwitch, CControl)
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;

@@ -12,6 +12,7 @@ public:
     enum Style { kKickStyle = 0, kOnOffStyle };
 
     CTextButton(const CRect& size, CControlListener* listener, int tag, const char* title, Style style = kKickStyle);
+    CLASS_METHODS(CTextButton, CControl)
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
@@ -39,6 +40,7 @@ protected:
 class CCheckBox : public CControl {
 public:
     CCheckBox(const CRect& size, CControlListener* listener, int tag, const char* title);
+    CLASS_METHODS(CCheckBox, CControl)
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;

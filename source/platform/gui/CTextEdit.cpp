@@ -11,6 +11,8 @@ CTextEdit::CTextEdit(const CRect& r, CControlListener* l, int t, const char* txt
     setMouseEnabled(true);
 }
 
+CTextEdit::CTextEdit(const CTextEdit& o) : CTextLabel(o) {}
+
 void CTextEdit::takeFocus() {
     if (editingText) return;
     editingText = true;

@@ -12,6 +12,9 @@ public:
 
     CTextEdit(const CRect& size, CControlListener* listener, int tag, const char* text = nullptr,
               CBitmap* background = nullptr, int style = 0);
+    // A copy shows the same text but is not being edited.
+    CTextEdit(const CTextEdit& other);
+    CLASS_METHODS(CTextEdit, CTextLabel)
 
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
     int onKeyDown(VstKeyCode& key) override;

@@ -10,6 +10,13 @@ namespace VSTGUI {
 
 CView::CView(const CRect& r) : size(r), mouseableArea(r) {}
 
+CView::CView(const CView& o)
+    : CBaseObject(o), size(o.size), mouseableArea(o.mouseableArea), background(o.background),
+      mouseEnabled(o.mouseEnabled), visible(o.visible), dirty(o.dirty), alpha(o.alpha), viewTag(o.viewTag) {
+    if (background) background->remember();
+    if (o.wantsIdleCalls) setWantsIdle(true);
+}
+
 CView::~CView() {
     IdleRegistry::remove(this);
     if (background) background->forget();

@@ -15,7 +15,10 @@ class CViewContainer;
 class CView : public CBaseObject {
 public:
     explicit CView(const CRect& size);
+    // A copy keeps the look and settings but sits in no container.
+    CView(const CView& other);
     ~CView() override;
+    CLASS_METHODS(CView, CBaseObject)
 
     // Drawing: draw paints the whole view; drawRect paints the part inside
     // the update rectangle (the default simply draws).

@@ -13,7 +13,9 @@ class CFrame;
 class CViewContainer : public CView {
 public:
     explicit CViewContainer(const CRect& size);
+    CViewContainer(const CViewContainer&) = delete;
     ~CViewContainer() override;
+    CLASS_METHODS_NOCOPY(CViewContainer, CView)
 
     // Takes ownership; false (and the view is released) for a null view.
     virtual bool addView(CView* view);
