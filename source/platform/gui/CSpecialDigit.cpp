@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/gui/CBitmap.h"
+#include "platform/gui/FilmStrip.h"
 
 namespace VSTGUI {
 
@@ -29,7 +29,7 @@ void CSpecialDigit::draw(CDrawContext* context) {
         const int digit = static_cast<int>(v % 10);
         v /= 10;
         const CRect dest(xpos[i], ypos[i], xpos[i] + width, ypos[i] + height);
-        background->draw(context, dest, CPoint(0, digit * height));
+        drawFilmStripFrame(background, context, dest, digit, height);
     }
     setDirty(false);
 }

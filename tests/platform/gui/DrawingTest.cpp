@@ -6,6 +6,7 @@
 #include "platform/gui/CMovieBitmap.h"
 #include "platform/gui/CParamDisplay.h"
 #include "platform/gui/CSpecialDigit.h"
+#include "platform/gui/FilmStrip.h"
 
 using namespace VSTGUI;
 using namespace guitest;
@@ -51,6 +52,40 @@ TEST(Drawing, FrameOffsetPastStripDrawsNothing) {
     EXPECT_EQ(px[17 * stride + 15] & 0xFFFFFF, 0x00FF00u);
     ctx->forget();
     strip->forget();
+}
+
+TEST(Drawing, StripFrameIsClampedToTheStripAndBadStripsDrawNothing) {
+    CBitmap* three = solidStrip({0xFF0000, 0x00FF00, 0x0000FF}, 4, 4);   // 4 x 12
+    struct Case {
+        const char* what;
+        CBitmap* bitmap;
+        int frame;
+        CCoord frameHeight;
+        CPoint offset;
+        std::uint32_t expect;   // 0: nothing drawn
+    };
+    const Case cases[] = {
+        {"frame 1", three, 1, 4, CPoint(0, 0), 0xFF00FF00},
+        {"past the end: last frame", three, 7, 4, CPoint(0, 0), 0xFF0000FF},
+        {"before the start: first frame", three, -3, 4, CPoint(0, 0), 0xFFFF0000},
+        {"offset moves the strip", three, 0, 4, CPoint(0, 4), 0xFF00FF00},
+        {"offset leaves two frames", three, 5, 4, CPoint(0, 4), 0xFF0000FF},
+        {"no bitmap", nullptr, 0, 4, CPoint(0, 0), 0},
+        {"zero frame height", three, 0, 0, CPoint(0, 0), 0},
+        {"negative frame height", three, 0, -4, CPoint(0, 0), 0},
+        {"bitmap shorter than a frame", three, 0, 13, CPoint(0, 0), 0},
+        {"offset past the bitmap", three, 0, 4, CPoint(0, 12), 0},
+    };
+    for (const auto& c : cases) {
+        CDrawContext* ctx = CDrawContext::createOffscreen(4, 4);
+        const bool drew = drawFilmStripFrame(c.bitmap, ctx, CRect(0, 0, 4, 4), c.frame, c.frameHeight, c.offset);
+        cairo_surface_flush(ctx->getSurface());
+        const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(ctx->getSurface()));
+        EXPECT_EQ(px[5], c.expect) << c.what;
+        EXPECT_EQ(drew, c.expect != 0) << c.what;
+        ctx->forget();
+    }
+    three->forget();
 }
 
 TEST(Drawing, BitmapFromPngFileAndUnreadablePaths) {

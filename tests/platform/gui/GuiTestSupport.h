@@ -56,6 +56,14 @@ inline CBitmap* solidStrip(const std::vector<std::uint32_t>& colours, int w, int
     return new CBitmap(s);
 }
 
+// n colours that differ from each other and from black and transparent.
+inline std::vector<std::uint32_t> distinctColours(int n) {
+    std::vector<std::uint32_t> c;
+    for (int i = 0; i < n; ++i)
+        c.push_back(static_cast<std::uint32_t>(((40 + 7 * i) & 255) << 16 | ((200 - 5 * i) & 255) << 8 | ((i * 53) & 255)));
+    return c;
+}
+
 inline bool writeStripPng(const std::string& path, const std::vector<std::uint32_t>& colours, int w, int h) {
     CBitmap* b = solidStrip(colours, w, h);
     const bool ok = cairo_surface_write_to_png(b->getSurface(), path.c_str()) == CAIRO_STATUS_SUCCESS;
@@ -82,6 +90,37 @@ public:
 
 private:
     CDrawContext* ctx;
+};
+
+// A frame with a recording editor and listener, and the mouse as the
+// window delivers it: presses, moves, releases and wheel steps in frame
+// coordinates, through the frame's own dispatch.
+struct MouseRig {
+    RecordingEditor editor;
+    RecordingListener listener;
+    CFrame frame;
+    explicit MouseRig(const CRect& size = CRect(0, 0, 200, 200)) : frame(size, &editor) {}
+
+    template <typename T>
+    T* add(T* v) {
+        frame.addView(v);
+        return v;
+    }
+    CMouseEventResult down(double x, double y, int buttons = kLButton) {
+        CPoint p(x, y);
+        return frame.onMouseDown(p, buttons);
+    }
+    void move(double x, double y, int buttons = kLButton) {
+        CPoint p(x, y);
+        frame.onMouseMoved(p, buttons);
+    }
+    void up(double x, double y, int buttons = kLButton) {
+        CPoint p(x, y);
+        frame.onMouseUp(p, buttons);
+    }
+    bool wheel(double x, double y, float distance, int buttons = 0) {
+        return frame.onWheel(CPoint(x, y), distance, buttons);
+    }
 };
 
 // Answers each popup with the next scripted choice: a path of indexes,

@@ -12,33 +12,7 @@
 using namespace VSTGUI;
 using namespace guitest;
 
-namespace {
-
-struct Rig {
-    RecordingEditor editor;
-    RecordingListener listener;
-    CFrame frame{CRect(0, 0, 200, 200), &editor};
-
-    template <typename T>
-    T* add(T* v) {
-        frame.addView(v);
-        return v;
-    }
-    CMouseEventResult down(double x, double y, int buttons = kLButton) {
-        CPoint p(x, y);
-        return frame.onMouseDown(p, buttons);
-    }
-    void move(double x, double y, int buttons = kLButton) {
-        CPoint p(x, y);
-        frame.onMouseMoved(p, buttons);
-    }
-    void up(double x, double y, int buttons = kLButton) {
-        CPoint p(x, y);
-        frame.onMouseUp(p, buttons);
-    }
-};
-
-}  // namespace
+using Rig = MouseRig;
 
 TEST(MouseProtocol, LinearKnobDragReportsEditsToListenerAndEditor) {
     Rig rig;
