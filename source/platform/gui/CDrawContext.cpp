@@ -4,8 +4,59 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace VSTGUI {
+
+namespace {
+
+// Length of the UTF-8 character at s that cairo accepts, 0 when it refuses
+// it: malformed or over-long sequences, surrogates, code points beyond
+// U+10FFFF and the non-characters.
+int acceptedCharLength(const unsigned char* s) {
+    if (s[0] < 0x80) return 1;
+    int len;
+    std::uint32_t c, least;
+    if ((s[0] & 0xE0) == 0xC0) { len = 2; c = s[0] & 0x1F; least = 0x80; }
+    else if ((s[0] & 0xF0) == 0xE0) { len = 3; c = s[0] & 0x0F; least = 0x800; }
+    else if ((s[0] & 0xF8) == 0xF0) { len = 4; c = s[0] & 0x07; least = 0x10000; }
+    else return 0;
+    for (int i = 1; i < len; ++i) {
+        if ((s[i] & 0xC0) != 0x80) return 0;   // also stops at the terminator
+        c = (c << 6) | (s[i] & 0x3F);
+    }
+    if (c < least || c >= 0x110000 || (c & 0xFFFFF800) == 0xD800) return 0;
+    if ((c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE) return 0;
+    return len;
+}
+
+// Text cairo can show: a byte it would refuse becomes '?'. cairo puts a
+// context that is handed an invalid string out of use for good, so one bad
+// name (a patch file's, a cut-off multi-byte character) must not reach it.
+const char* drawableText(const char* text, std::string& scratch) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    size_t i = 0;
+    while (s[i]) {
+        const int n = acceptedCharLength(s + i);
+        if (n == 0) break;
+        i += static_cast<size_t>(n);
+    }
+    if (!s[i]) return text;
+    scratch.assign(text, i);
+    while (s[i]) {
+        const int n = acceptedCharLength(s + i);
+        if (n == 0) {
+            scratch += '?';
+            ++i;
+        } else {
+            scratch.append(text + i, static_cast<size_t>(n));
+            i += static_cast<size_t>(n);
+        }
+    }
+    return scratch.c_str();
+}
+
+}  // namespace
 
 const CLineStyle kLineSolid;
 const CLineStyle kLineOnOffDash(CLineStyle::kLineCapButt, CLineStyle::kLineJoinMiter, {1.0, 1.0});
@@ -157,8 +208,9 @@ void CDrawContext::selectFont() {
 CCoord CDrawContext::getStringWidth(const char* text) {
     if (!cr || !text) return 0;
     selectFont();
+    std::string scratch;
     cairo_text_extents_t ext;
-    cairo_text_extents(cr, text, &ext);
+    cairo_text_extents(cr, drawableText(text, scratch), &ext);
     return ext.x_advance;
 }
 
@@ -188,7 +240,8 @@ void CDrawContext::drawString(const char* text, const CPoint& baseline, bool ant
     cairo_font_options_destroy(opts);
     applyColor(fontColor);
     cairo_move_to(cr, baseline.x, baseline.y);
-    cairo_show_text(cr, text);
+    std::string scratch;
+    cairo_show_text(cr, drawableText(text, scratch));
     cairo_new_path(cr);
 }
 

@@ -36,8 +36,16 @@ COptionMenu::COptionMenu(const CRect& r, CControlListener* l, int t, CBitmap* bg
     vmax = -1;
 }
 
+COptionMenu::COptionMenu(const COptionMenu& m)
+    : CParamDisplay(m), items(m.items), bgWhenClicked(m.bgWhenClicked), currentIndex(m.currentIndex),
+      lastResult(m.lastResult), itemsPerColumn(m.itemsPerColumn) {
+    for (CMenuItem* item : items) item->remember();
+    if (bgWhenClicked) bgWhenClicked->remember();
+}
+
 COptionMenu::~COptionMenu() {
-    removeAllEntry();
+    // The base's own removal: a derived menu's tables are gone by now.
+    COptionMenu::removeAllEntry();
     if (bgWhenClicked) bgWhenClicked->forget();
 }
 

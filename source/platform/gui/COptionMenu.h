@@ -47,18 +47,20 @@ class COptionMenu : public CParamDisplay {
 public:
     COptionMenu(const CRect& size = CRect(0, 0, 0, 0), CControlListener* listener = nullptr, int tag = -1,
                 CBitmap* background = nullptr, CBitmap* backgroundWhenClicked = nullptr, int style = 0);
-    COptionMenu(const COptionMenu&) = delete;
     ~COptionMenu() override;
     CLASS_METHODS_NOCOPY(COptionMenu, CParamDisplay)
 
-    // Takes ownership of the item; returns it (null when the item is null).
-    CMenuItem* addEntry(CMenuItem* item, int index = -1);
+    // Takes ownership of the item; returns it (null when the item is null,
+    // or when a derived menu refuses it, which then releases it). Every
+    // other way of adding an entry ends here, so a derived menu that keeps
+    // a table beside its entries sees each one.
+    virtual CMenuItem* addEntry(CMenuItem* item, int index = -1);
     CMenuItem* addEntry(const char* title, int index = -1, int flags = CMenuItem::kNoFlags);
     // A sub-menu item; the item takes a reference to the menu.
     CMenuItem* addEntry(COptionMenu* submenu, const char* title);
     CMenuItem* addSeparator(int index = -1);
-    bool removeEntry(int index);
-    bool removeAllEntry();
+    virtual bool removeEntry(int index);
+    virtual bool removeAllEntry();
 
     int getNbEntries() const { return static_cast<int>(items.size()); }
     CMenuItem* getEntry(int index) const;
@@ -89,6 +91,10 @@ public:
     static void setDefaultPresenter(class IMenuPresenter* presenter);
 
 protected:
+    // For menus that copy themselves: the copy shows the same items (and
+    // sub-menus) and is not popped up.
+    COptionMenu(const COptionMenu& menu);
+
     std::vector<CMenuItem*> items;
     CBitmap* bgWhenClicked;
     int currentIndex = -1;

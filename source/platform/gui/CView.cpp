@@ -17,6 +17,8 @@ CView::CView(const CView& o)
     if (o.wantsIdleCalls) setWantsIdle(true);
 }
 
+bool CView::hitTest(const CPoint& where, const CButtonState&) { return mouseableArea.pointInside(where); }
+
 CView::~CView() {
     IdleRegistry::remove(this);
     if (background) background->forget();

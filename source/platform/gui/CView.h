@@ -47,6 +47,9 @@ public:
     const CRect& getViewSize() const { return size; }
     virtual void setViewSize(const CRect& rect, bool invalidate = true);
     const CRect& getMouseableArea() const { return mouseableArea; }
+    // Whether the point (parent's coordinates) is on the view for the mouse,
+    // whatever the buttons when they are not given.
+    virtual bool hitTest(const CPoint& where, const CButtonState& buttons = CButtonState(-1));
     void setMouseableArea(const CRect& rect) { mouseableArea = rect; }
     CCoord getWidth() const { return size.width(); }
     CCoord getHeight() const { return size.height(); }

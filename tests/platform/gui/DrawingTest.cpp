@@ -242,3 +242,33 @@ TEST(Drawing, AntiAliasingAndDashes) {
     EXPECT_LT(dashed.second, aliased.second * 3 / 4);
     EXPECT_GT(dashed.second, aliased.second / 4);
 }
+
+TEST(Drawing, TextCairoWouldRefuseIsShownWithQuestionMarks) {
+    // cairo stops drawing for good on a context that was given invalid
+    // UTF-8; every string a view shows is made drawable first.
+    const char* refused[] = {
+        "Bass\xff",             // a byte that never starts a character
+        "Caf\xc3",              // a two-byte character cut off at the end
+        "\xc0\xaf",             // over-long slash
+        "\xed\xa0\x80",         // a surrogate
+        "\xef\xbf\xbe",         // the non-character U+FFFE
+        "\xf4\x90\x80\x80",     // beyond U+10FFFF
+    };
+    for (const char* text : refused) {
+        CDrawContext* ctx = CDrawContext::createOffscreen(40, 20);
+        EXPECT_GT(ctx->getStringWidth(text), 0) << text;
+        ctx->drawString(text, CRect(0, 0, 40, 20));
+        EXPECT_EQ(cairo_status(ctx->getCairo()), CAIRO_STATUS_SUCCESS) << text;
+        ctx->setFillColor(kRedCColor);
+        ctx->drawRect(CRect(30, 10, 40, 20), kDrawFilled);
+        cairo_surface_flush(ctx->getSurface());
+        const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(ctx->getSurface()));
+        const int stride = cairo_image_surface_get_stride(ctx->getSurface()) / 4;
+        EXPECT_EQ(px[15 * stride + 35], 0xFFFF0000u) << "the context still draws after " << text;
+        ctx->forget();
+    }
+    CDrawContext* ctx = CDrawContext::createOffscreen(40, 20);
+    EXPECT_EQ(ctx->getStringWidth("Bass\xff"), ctx->getStringWidth("Bass?"));
+    EXPECT_NE(ctx->getStringWidth("\xc3\xa9"), ctx->getStringWidth("??")) << "valid characters are kept";
+    ctx->forget();
+}

@@ -239,3 +239,12 @@ TEST(MouseProtocol, TextEditTakesKeysAndCommitsOnReturn) {
     EXPECT_STREQ(edit->getText(), "aZ");
     EXPECT_EQ(rig.frame.onKeyDown(k), -1) << "no focus: keys are not taken";
 }
+
+TEST(MouseProtocol, HitTestFollowsTheMouseableArea) {
+    CView view(CRect(10, 10, 20, 20));
+    EXPECT_TRUE(view.hitTest(CPoint(10, 10)));
+    EXPECT_TRUE(view.hitTest(CPoint(19.5, 19.5), kRButton));
+    EXPECT_FALSE(view.hitTest(CPoint(20, 15)));
+    view.setMouseableArea(CRect(0, 0, 0, 0));
+    EXPECT_FALSE(view.hitTest(CPoint(10, 10))) << "an empty area is hit nowhere";
+}

@@ -88,3 +88,62 @@ TEST(OptionMenu, WithoutPresenterPopupFails) {
     COptionMenu::setDefaultPresenter(nullptr);
     menu->forget();
 }
+
+TEST(OptionMenu, EveryWayOfAddingReachesTheOneEntryHook) {
+    // A menu that keeps a table beside its items sees each added item once,
+    // whichever overload added it, and can refuse it.
+    struct CappedMenu : COptionMenu {
+        int added = 0;
+        int removedAll = 0;
+        CMenuItem* addEntry(CMenuItem* item, int index = -1) override {
+            if (added == 3) {
+                if (item) item->forget();
+                return nullptr;
+            }
+            ++added;
+            return COptionMenu::addEntry(item, index);
+        }
+        using COptionMenu::addEntry;
+        bool removeAllEntry() override {
+            ++removedAll;
+            added = 0;
+            return COptionMenu::removeAllEntry();
+        }
+    };
+    auto* menu = new CappedMenu();
+    auto* sub = new COptionMenu();
+    EXPECT_NE(menu->addEntry("Plain"), nullptr);
+    EXPECT_NE(menu->addEntry("-"), nullptr);
+    EXPECT_NE(menu->addEntry(sub, "Sub"), nullptr);
+    EXPECT_EQ(menu->addSeparator(), nullptr) << "the fourth is refused";
+    EXPECT_EQ(menu->getNbEntries(), 3);
+    COptionMenu* asBase = menu;
+    asBase->removeAllEntry();
+    EXPECT_EQ(menu->removedAll, 1);
+    EXPECT_NE(asBase->addEntry("Again"), nullptr);
+    EXPECT_EQ(menu->added, 1);
+    sub->forget();
+    menu->forget();
+}
+
+TEST(OptionMenu, ADerivedMenuCopySharesItemsAndOutlivesTheOriginal) {
+    struct CopyableMenu : COptionMenu {
+        CopyableMenu() = default;
+        CopyableMenu(const CopyableMenu& m) : COptionMenu(m) {}
+    };
+    auto* menu = new CopyableMenu();
+    auto* sub = new COptionMenu();
+    sub->addEntry("Inner");
+    menu->addEntry("One");
+    menu->addEntry(sub, "Sub");
+    sub->forget();
+    menu->setCurrent(1);
+    auto* copy = new CopyableMenu(*menu);
+    menu->forget();
+    ASSERT_EQ(copy->getNbEntries(), 2);
+    EXPECT_EQ(copy->getEntry(0)->getTitle(), "One");
+    ASSERT_NE(copy->getSubMenu(1), nullptr);
+    EXPECT_EQ(copy->getSubMenu(1)->getEntry(0)->getTitle(), "Inner");
+    EXPECT_EQ(copy->getCurrentIndex(), 1);
+    copy->forget();
+}
