@@ -58,10 +58,12 @@ public:
         return true;
     }
 
-    // Replaces every block with one for the new block size (contents are
-    // not cleared). An entry whose new block cannot be had keeps its old
-    // block, and capacity() then stays at the smallest block really held, so
-    // the render loop never runs past any buffer.
+    // Replaces every block with a zeroed one for the new block size: the
+    // allocator may hand back any old memory, and a socket that a cord
+    // reads before its module runs in a block would play it. An entry whose
+    // new block cannot be had keeps its old block, and capacity() then stays
+    // at the smallest block really held, so the render loop never runs past
+    // any buffer.
     bool reallocall(long blockSize) {
         const long size = usableSize(blockSize);
         long smallest = size;
@@ -73,6 +75,7 @@ public:
                 if (e.samples < smallest) smallest = e.samples;
                 continue;
             }
+            std::memset(block.aligned, 0, bytesFor(size, e.channels));
             _aligned_free(e.block);
             e.block = block;
             e.samples = size;

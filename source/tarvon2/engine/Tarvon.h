@@ -73,6 +73,11 @@ public:
     static constexpr int kNameSize = 256;
     static constexpr int kNumKeys = 128;
     static constexpr int kNumPatterns = 128;
+    // The loudest sample handed to the host (+60 dBFS): far above any
+    // patch's peak (a few units; 32 voices into the delay at full feedback
+    // take seconds to reach a few hundred), far below what a runaway state
+    // gives. A louder block is treated like a non-finite one.
+    static constexpr float kOutputCeiling = 1000.0f;
 
     explicit Tarvon(audioMasterCallback audioMaster,
                     const TarvonIdentity& identity = TarvonIdentity::build());

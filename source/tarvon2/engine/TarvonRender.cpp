@@ -343,7 +343,10 @@ int Tarvon::block_process(float** inputs, float** outputs, int n, bool replacing
         fill(b.seqPitch, n, 1.0f);
     }
 
-    // Step 9: accent gate.
+    // Step 9: accent gate. A cord from a socket written later in the block
+    // (a voice's outputs, the follower, wheel or pressure) reads what that
+    // socket last held, a block late; the buffers start zeroed, so that is
+    // always a value the engine wrote, or silence.
     {
         const float* a = S[tarvon::kSockAccentTrigger] ? S[tarvon::kSockAccentTrigger] : b.seqAccent;
         const float manual = P[43];
@@ -485,23 +488,25 @@ int Tarvon::block_process(float** inputs, float** outputs, int n, bool replacing
     return 0;
 }
 
-// A state that went non-finite (a host may store any parameter value, and
-// feedback above one grows without bound) must not keep the output broken:
-// the bad samples become silence and every state that carries a signal from
-// block to block is cleared.
+// A state that went non-finite or absurdly loud (a host may store any
+// parameter value, feedback above one grows without bound) must not reach
+// the host nor keep the output broken: the bad samples become silence and
+// every state that carries a signal from block to block is cleared, the
+// render buffers too, since a cord may read a socket a block late.
 void Tarvon::guardOutput(float* left, float* right, int n) {
     bool bad = false;
     for (int i = 0; i < n; ++i) {
-        if (!std::isfinite(left[i])) {
+        if (!(std::fabs(left[i]) <= kOutputCeiling)) {   // NaN too
             left[i] = 0.0f;
             bad = true;
         }
-        if (!std::isfinite(right[i])) {
+        if (!(std::fabs(right[i]) <= kOutputCeiling)) {
             right[i] = 0.0f;
             bad = true;
         }
     }
     if (!bad) return;
+    if (bufferManager) bufferManager->clear(bufferManager->capacity());
     delayLeft->clear();
     delayRight->clear();
     outputGain.Load(0.0);
@@ -560,7 +565,10 @@ void Tarvon::renderVoice(Voice& vc, int index, const BlockContext& ctx) {
         }
     }
 
-    // 14d. Envelopes.
+    // 14d. Envelopes. Their amount inputs are read before this voice's MG,
+    // attenuators and inverters run: a cord from those reads what they last
+    // wrote (for the voice before, or in the last block), never memory the
+    // engine did not write.
     fenv.setAttack(k.vcfAttack);
     fenv.setDecay(k.vcfDecay);
     fenv.setSustain(P[50]);

@@ -51,6 +51,23 @@ TEST(BufferManager, ReallocationRepointsEveryVariableAtBuffersOfTheNewSize) {
     for (long j = 0; j < 4096 * 4; ++j) ASSERT_EQ(b[j], 0.0f);
 }
 
+// The memory a re-allocation gets may be what the old buffers just gave
+// back, or anything else: the new buffers must read as silence.
+TEST(BufferManager, ReallocationGivesZeroedBuffersWhateverTheOldOnesHeld) {
+    BufferManager<float> m;
+    float* bufs[12] = {};
+    const long channels[3] = {1, 2, 4};
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(m.allocbuf(&bufs[i], 256, channels[i % 3], 32));
+    for (long size : {256L, 256L, 100L, 1000L, 7L}) {
+        for (int i = 0; i < 12; ++i)
+            for (long j = 0; j < m.capacity() * channels[i % 3]; ++j) bufs[i][j] = 1.0e30f;
+        ASSERT_TRUE(m.reallocall(size));
+        for (int i = 0; i < 12; ++i)
+            for (long j = 0; j < size * channels[i % 3]; ++j)
+                ASSERT_EQ(bufs[i][j], 0.0f) << "size " << size << " buffer " << i << " sample " << j;
+    }
+}
+
 TEST(BufferManager, ClearIsLimitedToTheBuffersLength) {
     BufferManager<float> m;
     float* a = nullptr;
