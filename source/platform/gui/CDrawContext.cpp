@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace VSTGUI {
 
@@ -172,6 +173,43 @@ void CDrawContext::drawRect(const CRect& r, CDrawStyle style) {
         cairo_rectangle(cr, r.left + h, r.top + h, r.width() - lineWidth, r.height() - lineWidth);
     }
     finishShape(style);
+}
+
+void CDrawContext::roundRectPath(const CRect& r, CCoord radius) {
+    const double rad = std::max(0.0, std::min(radius, std::min(r.width(), r.height()) / 2));
+    cairo_new_path(cr);
+    if (rad <= 0) {
+        cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
+        return;
+    }
+    cairo_arc(cr, r.right - rad, r.top + rad, rad, -M_PI / 2, 0);
+    cairo_arc(cr, r.right - rad, r.bottom - rad, rad, 0, M_PI / 2);
+    cairo_arc(cr, r.left + rad, r.bottom - rad, rad, M_PI / 2, M_PI);
+    cairo_arc(cr, r.left + rad, r.top + rad, rad, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+void CDrawContext::drawRoundRect(const CRect& r, CCoord radius, CDrawStyle style) {
+    if (!cr || r.isEmpty()) return;
+    applyStroke();
+    CRect path = r;
+    // As with drawRect, a stroked outline lies inside the rectangle.
+    if (style != kDrawFilled) path.inset(lineWidth / 2.0, lineWidth / 2.0);
+    roundRectPath(path, radius);
+    finishShape(style);
+}
+
+void CDrawContext::fillRoundRectGradient(const CRect& r, CCoord radius, const CColor& top, const CColor& bottom) {
+    if (!cr || r.isEmpty()) return;
+    cairo_set_antialias(cr, drawMode == kAntiAliasing ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    roundRectPath(r, radius);
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, r.top, 0, r.bottom);
+    for (const auto& stop : {std::make_pair(0.0, top), std::make_pair(1.0, bottom)})
+        cairo_pattern_add_color_stop_rgba(gradient, stop.first, stop.second.red / 255.0, stop.second.green / 255.0,
+                                          stop.second.blue / 255.0, (stop.second.alpha / 255.0) * globalAlpha);
+    cairo_set_source(cr, gradient);
+    cairo_fill(cr);
+    cairo_pattern_destroy(gradient);
 }
 
 void CDrawContext::drawEllipse(const CRect& r, CDrawStyle style) { drawArc(r, 0, 360, style); }

@@ -77,6 +77,10 @@ public:
     void drawLines(const CPoint* points, int count);
     void drawPolygon(const CPoint* points, int count, CDrawStyle style = kDrawStroked);
     void drawRect(const CRect& r, CDrawStyle style = kDrawStroked);
+    // A rectangle with rounded corners (radius 0: square corners).
+    void drawRoundRect(const CRect& r, CCoord radius, CDrawStyle style = kDrawStroked);
+    // Fills a rounded rectangle with a vertical gradient, top to bottom.
+    void fillRoundRectGradient(const CRect& r, CCoord radius, const CColor& top, const CColor& bottom);
     void drawEllipse(const CRect& r, CDrawStyle style = kDrawStroked);
     void drawArc(const CRect& r, double startDeg, double endDeg, CDrawStyle style = kDrawStroked);
     void drawPoint(const CPoint& p, const CColor& c);
@@ -99,6 +103,7 @@ private:
     void applyColor(const CColor& c);
     void applyStroke();
     void finishShape(CDrawStyle style);
+    void roundRectPath(const CRect& r, CCoord radius);
     void selectFont();
 
     struct SavedState {

@@ -17,13 +17,27 @@ CSlider::CSlider(const CSlider& o)
     if (handle) handle->remember();
 }
 
+CSlider::CSlider(const CRect& r, CControlListener* l, int t, const CPoint& offsetHandle, int rangeHandle, CBitmap* h,
+                 CBitmap* bg, const CPoint& off, int st)
+    : CSlider(r, l, t, 0, 1, h, bg, off, st) {
+    const CCoord start = horizontal() ? offsetHandle.x : offsetHandle.y;
+    minPos = static_cast<int>(start);
+    const int end = static_cast<int>(start + rangeHandle - handleLength());
+    maxPos = end > minPos ? end : minPos + 1;
+}
+
 CSlider::~CSlider() {
     if (handle) handle->forget();
 }
 
+CCoord CSlider::handleLength() const {
+    if (horizontal()) return handle ? handle->getWidth() : 8;
+    return handle ? handle->getHeight() : 8;
+}
+
 CRect CSlider::getHandleRect() const {
-    const CCoord hw = handle ? handle->getWidth() : (horizontal() ? 8 : size.width());
-    const CCoord hh = handle ? handle->getHeight() : (horizontal() ? size.height() : 8);
+    const CCoord hw = horizontal() ? handleLength() : (handle ? handle->getWidth() : size.width());
+    const CCoord hh = horizontal() ? (handle ? handle->getHeight() : size.height()) : handleLength();
     float n = getValueNormalized();
     if (inverted()) n = 1 - n;
     const CCoord pos = minPos + n * (maxPos - minPos);   // handle's leading edge, relative to the view

@@ -13,6 +13,10 @@ public:
     CSlider(const CRect& size, CControlListener* listener, int tag, int iMinPos, int iMaxPos, CBitmap* handle,
             CBitmap* background, const CPoint& offset = CPoint(0, 0), int style = kLeft | kHorizontal);
     CSlider(const CSlider& other);
+    // The handle travels `rangeHandle` pixels from `offsetHandle` (along the
+    // slider's direction), its far edge never past the end of that range.
+    CSlider(const CRect& size, CControlListener* listener, int tag, const CPoint& offsetHandle, int rangeHandle,
+            CBitmap* handle, CBitmap* background, const CPoint& offset = CPoint(0, 0), int style = kLeft | kHorizontal);
     ~CSlider() override;
     CLASS_METHODS(CSlider, CControl)
 
@@ -22,12 +26,17 @@ public:
     CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
 
     void setZoomFactor(float z) { zoomFactor = z > 0 ? z : 1; }
+    // Direction (kHorizontal or kVertical) and the end that holds the
+    // minimum: kLeft or kRight, kTop or kBottom.
+    void setStyle(int s) { style = s; setDirty(); }
+    int getStyle() const { return style; }
     CRect getHandleRect() const;
 
 protected:
     bool horizontal() const { return (style & kHorizontal) != 0; }
     bool inverted() const { return horizontal() ? (style & kRight) != 0 : (style & kBottom) != 0; }
     float valueFromPosition(CCoord pos) const;
+    CCoord handleLength() const;
 
     CBitmap* handle;
     CPoint offset;
@@ -45,6 +54,9 @@ public:
     CVerticalSlider(const CRect& size, CControlListener* listener, int tag, int iMinPos, int iMaxPos, CBitmap* handle,
                     CBitmap* background, const CPoint& offset = CPoint(0, 0), int style = kBottom)
         : CSlider(size, listener, tag, iMinPos, iMaxPos, handle, background, offset, style | kVertical) {}
+    CVerticalSlider(const CRect& size, CControlListener* listener, int tag, const CPoint& offsetHandle, int rangeHandle,
+                    CBitmap* handle, CBitmap* background, const CPoint& offset = CPoint(0, 0), int style = kBottom)
+        : CSlider(size, listener, tag, offsetHandle, rangeHandle, handle, background, offset, style | kVertical) {}
     CLASS_METHODS(CVerticalSlider, CSlider)
 };
 
@@ -53,6 +65,10 @@ public:
     CHorizontalSlider(const CRect& size, CControlListener* listener, int tag, int iMinPos, int iMaxPos, CBitmap* handle,
                       CBitmap* background, const CPoint& offset = CPoint(0, 0), int style = kLeft)
         : CSlider(size, listener, tag, iMinPos, iMaxPos, handle, background, offset, style | kHorizontal) {}
+    CHorizontalSlider(const CRect& size, CControlListener* listener, int tag, const CPoint& offsetHandle,
+                      int rangeHandle, CBitmap* handle, CBitmap* background, const CPoint& offset = CPoint(0, 0),
+                      int style = kLeft)
+        : CSlider(size, listener, tag, offsetHandle, rangeHandle, handle, background, offset, style | kHorizontal) {}
     CLASS_METHODS(CHorizontalSlider, CSlider)
 };
 

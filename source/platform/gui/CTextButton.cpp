@@ -7,13 +7,32 @@ namespace VSTGUI {
 CTextButton::CTextButton(const CRect& r, CControlListener* l, int t, const char* txt, Style st)
     : CControl(r, l, t), title(txt ? txt : ""), style(st), font(*kNormalFont) {}
 
+void CTextButton::setFont(const CFontDesc* f) {
+    if (f) font = CFontDesc(f->getName().c_str(), f->getSize(), f->getStyle());
+    setDirty();
+}
+
 void CTextButton::draw(CDrawContext* context) {
-    context->setFillColor(value == vmax ? fillColorOn : fillColor);
-    context->setFrameColor(frameColor);
-    context->drawRect(size, kDrawFilledAndStroked);
+    const bool highlighted = value == vmax;
+    const float alphaBefore = context->getGlobalAlpha();
+    const CDrawMode modeBefore = context->getDrawMode();
+    context->setGlobalAlpha(alphaBefore * alpha);
+    // Round corners need smoothing; square ones stay on whole pixels.
+    context->setDrawMode(roundRadius > 0 ? kAntiAliasing : kAliasing);
+    context->fillRoundRectGradient(size, roundRadius, highlighted ? gradientStartHighlighted : gradientStart,
+                                   highlighted ? gradientEndHighlighted : gradientEnd);
+    if (frameWidth > 0) {
+        const CCoord widthBefore = context->getLineWidth();
+        context->setLineWidth(frameWidth);
+        context->setFrameColor(highlighted ? frameColorHighlighted : frameColor);
+        context->drawRoundRect(size, roundRadius, kDrawStroked);
+        context->setLineWidth(widthBefore);
+    }
+    context->setDrawMode(modeBefore);
     context->setFont(&font);
-    context->setFontColor(textColor);
+    context->setFontColor(highlighted ? textColorHighlighted : textColor);
     context->drawString(title.c_str(), size, kCenterText);
+    context->setGlobalAlpha(alphaBefore);
     setDirty(false);
 }
 
@@ -53,20 +72,31 @@ CMouseEventResult CTextButton::onMouseUp(CPoint& where, const CButtonState&) {
     return kMouseEventHandled;
 }
 
-CCheckBox::CCheckBox(const CRect& r, CControlListener* l, int t, const char* txt)
-    : CControl(r, l, t), title(txt ? txt : ""), font(*kNormalFont) {}
+CCheckBox::CCheckBox(const CRect& r, CControlListener* l, int t, const char* txt, int st)
+    : CControl(r, l, t), title(txt ? txt : ""), style(st), font(*kNormalFont) {}
+
+void CCheckBox::setFont(const CFontDesc* f) {
+    if (f) font = CFontDesc(f->getName().c_str(), f->getSize(), f->getStyle());
+    setDirty();
+}
 
 void CCheckBox::draw(CDrawContext* context) {
     const CCoord box = size.height() < 14 ? size.height() : 14;
     const CRect boxRect(size.left, size.top + (size.height() - box) / 2, size.left + box,
                         size.top + (size.height() + box) / 2);
+    context->setFillColor(boxFillColor);
     context->setFrameColor(boxFrameColor);
-    context->drawRect(boxRect, kDrawStroked);
+    context->drawRect(boxRect, kDrawFilledAndStroked);
     if (value == vmax) {
         context->setFrameColor(checkColor);
         context->setLineWidth(2);
-        context->drawLine(CPoint(boxRect.left + 3, boxRect.top + box / 2), CPoint(boxRect.left + box / 2 - 1, boxRect.bottom - 4));
-        context->drawLine(CPoint(boxRect.left + box / 2 - 1, boxRect.bottom - 4), CPoint(boxRect.right - 3, boxRect.top + 3));
+        if (style & kDrawCrossBox) {
+            context->drawLine(CPoint(boxRect.left + 3, boxRect.top + 3), CPoint(boxRect.right - 4, boxRect.bottom - 4));
+            context->drawLine(CPoint(boxRect.left + 3, boxRect.bottom - 4), CPoint(boxRect.right - 4, boxRect.top + 3));
+        } else {
+            context->drawLine(CPoint(boxRect.left + 3, boxRect.top + box / 2), CPoint(boxRect.left + box / 2 - 1, boxRect.bottom - 4));
+            context->drawLine(CPoint(boxRect.left + box / 2 - 1, boxRect.bottom - 4), CPoint(boxRect.right - 3, boxRect.top + 3));
+        }
         context->setLineWidth(1);
     }
     context->setFont(&font);

@@ -11,7 +11,7 @@ CTextEdit::CTextEdit(const CRect& r, CControlListener* l, int t, const char* txt
     setMouseEnabled(true);
 }
 
-CTextEdit::CTextEdit(const CTextEdit& o) : CTextLabel(o) {}
+CTextEdit::CTextEdit(const CTextEdit& o) : CTextLabel(o), immediateTextChange(o.immediateTextChange) {}
 
 void CTextEdit::takeFocus() {
     if (editingText) return;
@@ -50,7 +50,10 @@ int CTextEdit::onKeyDown(VstKeyCode& key) {
             looseFocus();
             return 1;
         case kVKeyBack:
-            if (!text.empty()) text.pop_back();
+            if (!text.empty()) {
+                text.pop_back();
+                if (immediateTextChange) valueChanged();
+            }
             setDirty();
             return 1;
         default:
@@ -58,6 +61,7 @@ int CTextEdit::onKeyDown(VstKeyCode& key) {
     }
     if (key.character >= 32 && key.character < 127 && text.size() < kMaxLength) {
         text.push_back(static_cast<char>(key.character));
+        if (immediateTextChange) valueChanged();
         setDirty();
         return 1;
     }

@@ -2,6 +2,8 @@
 // An editable one-line text: a click gives it the keyboard focus, typed
 // characters are appended, Backspace deletes, Return commits (the listener
 // hears valueChanged) and Escape restores the text from before the edit.
+// With immediate text change the listener also hears every keystroke that
+// changes the text.
 #include "platform/gui/CParamDisplay.h"
 
 namespace VSTGUI {
@@ -21,6 +23,8 @@ public:
     bool isEditingText() const { return editingText; }
     void takeFocus();
     void looseFocus();
+    void setImmediateTextChange(bool state) { immediateTextChange = state; }
+    bool getImmediateTextChange() const { return immediateTextChange; }
 
     // Virtual key codes the field understands.
     enum { kVKeyBack = 1, kVKeyReturn = 3, kVKeyEscape = 6, kVKeyEnter = 19 };
@@ -28,6 +32,7 @@ public:
 protected:
     std::string before;
     bool editingText = false;
+    bool immediateTextChange = false;
 };
 
 }  // namespace VSTGUI

@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,24 @@ inline bool writeStripPng(const std::string& path, const std::vector<std::uint32
     const bool ok = cairo_surface_write_to_png(b->getSurface(), path.c_str()) == CAIRO_STATUS_SUCCESS;
     b->forget();
     return ok;
+}
+
+// Registers a solid-colour film strip as the built-in image `name`. The
+// PNG bytes are kept for the whole process, as built-in resources must be.
+inline void registerStripResource(const char* name, const std::vector<std::uint32_t>& colours, int w, int h) {
+    static std::deque<std::vector<unsigned char>> kept;
+    CBitmap* b = solidStrip(colours, w, h);
+    kept.emplace_back();
+    cairo_surface_write_to_png_stream(
+        b->getSurface(),
+        [](void* closure, const unsigned char* data, unsigned int len) {
+            auto* out = static_cast<std::vector<unsigned char>*>(closure);
+            out->insert(out->end(), data, data + len);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &kept.back());
+    b->forget();
+    CBitmap::registerResource(name, kept.back().data(), kept.back().size());
 }
 
 // Renders the frame off-screen and returns the pixel (0xAARRGGBB) at (x, y).
