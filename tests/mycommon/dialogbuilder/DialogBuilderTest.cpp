@@ -336,3 +336,20 @@ TEST(DialogButtons, ShadedButtonLightensUnderThePointer) {
     EXPECT_EQ(rig.listener.count("value 7=1.000"), 1);
     EXPECT_EQ(rig.listener.count("end 7"), 2);
 }
+
+TEST(DialogButtons, ControlsNameTheirClassAndCopyThemselves) {
+    CMySpinBox spin(CRect(0, 0, 60, 20), nullptr, 1, nullptr);
+    spin.setText("Fixed");
+    spin.setValue(0.25f);
+    EXPECT_TRUE(spin.isTypeOf("CMySpinBox"));
+    EXPECT_TRUE(spin.isTypeOf("CKnob"));
+    CMySpinBox* copy = spin.newCopy();
+    EXPECT_STREQ(copy->getText(), "Fixed");
+    EXPECT_EQ(copy->getValue(), 0.25f);
+    copy->forget();
+    MyTextButton shaded(CRect(0, 0, 60, 20), nullptr, 2, "A");
+    CMyTextButton plain(CRect(0, 0, 60, 20), nullptr, 3, "B");
+    EXPECT_TRUE(shaded.isTypeOf("CTextButton"));
+    EXPECT_FALSE(shaded.isTypeOf("CMyTextButton"));
+    EXPECT_STREQ(plain.getClassName(), "CMyTextButton");
+}
