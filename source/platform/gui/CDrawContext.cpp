@@ -149,8 +149,16 @@ void CDrawContext::drawLine(const CPoint& a, const CPoint& b) {
 }
 
 void CDrawContext::drawLines(const CPoint* points, int count) {
-    if (!points) return;
-    for (int i = 0; i + 1 < count; i += 2) drawLine(points[i], points[i + 1]);
+    if (!cr || !points || count < 2) return;
+    // One stroke for all pairs: where segments meet or overlap, a
+    // translucent colour is laid once, not once per segment.
+    applyStroke();
+    const double h = (static_cast<int>(lineWidth) % 2) ? 0.5 : 0.0;
+    for (int i = 0; i + 1 < count; i += 2) {
+        cairo_move_to(cr, points[i].x + h, points[i].y + h);
+        cairo_line_to(cr, points[i + 1].x + h, points[i + 1].y + h);
+    }
+    finishShape(kDrawStroked);
 }
 
 void CDrawContext::drawPolygon(const CPoint* points, int count, CDrawStyle style) {

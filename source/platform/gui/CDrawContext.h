@@ -73,7 +73,7 @@ public:
     void moveTo(const CPoint& p) { penPos = p; }
     void lineTo(const CPoint& p);
     void drawLine(const CPoint& a, const CPoint& b);
-    // Pairs of points: (p0, p1), (p2, p3), ...
+    // Pairs of points: (p0, p1), (p2, p3), ..., stroked together.
     void drawLines(const CPoint* points, int count);
     void drawPolygon(const CPoint* points, int count, CDrawStyle style = kDrawStroked);
     void drawRect(const CRect& r, CDrawStyle style = kDrawStroked);

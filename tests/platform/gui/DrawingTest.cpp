@@ -272,3 +272,25 @@ TEST(Drawing, TextCairoWouldRefuseIsShownWithQuestionMarks) {
     EXPECT_NE(ctx->getStringWidth("\xc3\xa9"), ctx->getStringWidth("??")) << "valid characters are kept";
     ctx->forget();
 }
+
+TEST(Drawing, LinePairsAreStrokedTogether) {
+    // Two translucent segments meeting inside a pixel, and two overlapping:
+    // the colour is laid once, so the joint and the overlap are as strong
+    // as the rest of the line.
+    CDrawContext* ctx = CDrawContext::createOffscreen(40, 20);
+    ctx->setDrawMode(kAntiAliasing);
+    ctx->setLineWidth(4);
+    ctx->setFrameColor(CColor(0, 0, 0, 128));
+    const CPoint pairs[] = {{2, 10}, {20.5, 10}, {20.5, 10}, {38, 10}, {5, 10}, {15, 10}};
+    ctx->drawLines(pairs, 6);
+    cairo_surface_flush(ctx->getSurface());
+    const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(ctx->getSurface()));
+    const int stride = cairo_image_surface_get_stride(ctx->getSurface()) / 4;
+    const std::uint32_t plain = px[10 * stride + 30] >> 24;
+    EXPECT_NEAR(static_cast<int>(plain), 128, 1);
+    EXPECT_EQ(px[10 * stride + 20] >> 24, plain) << "the joint";
+    EXPECT_EQ(px[10 * stride + 10] >> 24, plain) << "the overlap";
+    ctx->drawLines(pairs, 1);   // no pair: nothing
+    ctx->drawLines(nullptr, 4);
+    ctx->forget();
+}
