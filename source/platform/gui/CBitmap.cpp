@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/gui/CDrawContext.h"
+#include "platform/gui/SurfacePixels.h"
 
 namespace VSTGUI {
 
@@ -56,20 +57,6 @@ cairo_surface_t* acceptIfGood(cairo_surface_t* s) {
         return nullptr;
     }
     return s;
-}
-
-std::uint32_t unpremultiply(std::uint32_t p) {
-    const std::uint32_t a = p >> 24;
-    if (a == 0) return 0;
-    if (a == 255) return p;
-    const auto ch = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
-    return (a << 24) | (ch((p >> 16) & 255) << 16) | (ch((p >> 8) & 255) << 8) | ch(p & 255);
-}
-
-std::uint32_t premultiply(std::uint32_t p) {
-    const std::uint32_t a = p >> 24;
-    const auto ch = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-    return (a << 24) | (ch((p >> 16) & 255) << 16) | (ch((p >> 8) & 255) << 8) | ch(p & 255);
 }
 
 }  // namespace
@@ -148,37 +135,29 @@ void CBitmap::draw(CDrawContext* context, const CRect& dest, const CPoint& offse
     cairo_restore(cr);
 }
 
-int CBitmap::readPixels(const CRect& r, std::uint32_t* out) const {
-    if (!surface || !out) return 0;
+namespace {
+
+// The whole pixels of r that lie inside a w x h bitmap.
+PixelArea clippedArea(const CRect& r, CCoord w, CCoord h) {
     CRect c = r;
-    c.bound(CRect(0, 0, getWidth(), getHeight()));
-    if (c.isEmpty()) return 0;
-    cairo_surface_flush(surface);
-    const unsigned char* base = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    int n = 0;
-    for (int y = static_cast<int>(c.top); y < static_cast<int>(c.bottom); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(base + y * stride);
-        for (int x = static_cast<int>(c.left); x < static_cast<int>(c.right); ++x) out[n++] = unpremultiply(row[x]);
-    }
-    return n;
+    c.bound(CRect(0, 0, w, h));
+    if (c.isEmpty()) return PixelArea{};
+    const int x = static_cast<int>(c.left), y = static_cast<int>(c.top);
+    return PixelArea{x, y, static_cast<int>(c.right) - x, static_cast<int>(c.bottom) - y};
+}
+
+}  // namespace
+
+int CBitmap::readPixels(const CRect& r, std::uint32_t* out) const {
+    if (!surface) return 0;
+    const PixelArea a = clippedArea(r, getWidth(), getHeight());
+    return readSurfacePixels(surface, a, out, a.w);
 }
 
 int CBitmap::writePixels(const CRect& r, const std::uint32_t* in) {
-    if (!surface || !in) return 0;
-    CRect c = r;
-    c.bound(CRect(0, 0, getWidth(), getHeight()));
-    if (c.isEmpty()) return 0;
-    cairo_surface_flush(surface);
-    unsigned char* base = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    int n = 0;
-    for (int y = static_cast<int>(c.top); y < static_cast<int>(c.bottom); ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(base + y * stride);
-        for (int x = static_cast<int>(c.left); x < static_cast<int>(c.right); ++x) row[x] = premultiply(in[n++]);
-    }
-    cairo_surface_mark_dirty(surface);
-    return n;
+    if (!surface) return 0;
+    const PixelArea a = clippedArea(r, getWidth(), getHeight());
+    return writeSurfacePixels(surface, a, in, a.w, a);
 }
 
 std::uint32_t CBitmap::getPixel(int x, int y) const {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/gui/SurfacePixels.h"
+
 namespace VSTGUI {
 
 namespace {
@@ -289,6 +291,31 @@ void CDrawContext::drawString(const char* text, const CPoint& baseline, bool ant
     std::string scratch;
     cairo_show_text(cr, drawableText(text, scratch));
     cairo_new_path(cr);
+}
+
+namespace {
+
+// r (current coordinates) as whole surface pixels.
+PixelArea deviceArea(const CRect& r, const CPoint& origin) {
+    const int x = static_cast<int>(std::floor(r.left + origin.x)), y = static_cast<int>(std::floor(r.top + origin.y));
+    return PixelArea{x, y, std::max(0, static_cast<int>(r.width())), std::max(0, static_cast<int>(r.height()))};
+}
+
+}  // namespace
+
+int CDrawContext::readPixels(const CRect& r, std::uint32_t* pixels) const {
+    const PixelArea a = deviceArea(r, origin);
+    return readSurfacePixels(surface, a, pixels, a.w);
+}
+
+int CDrawContext::writePixels(const CRect& r, const std::uint32_t* pixels) {
+    const PixelArea a = deviceArea(r, origin);
+    // The clip is kept in current coordinates; pixels partly inside count.
+    const CRect c = clip;
+    const int cx = static_cast<int>(std::floor(c.left + origin.x)), cy = static_cast<int>(std::floor(c.top + origin.y));
+    const PixelArea limit{cx, cy, static_cast<int>(std::ceil(c.right + origin.x)) - cx,
+                          static_cast<int>(std::ceil(c.bottom + origin.y)) - cy};
+    return writeSurfacePixels(surface, a, pixels, a.w, limit);
 }
 
 void CDrawContext::setClipRect(const CRect& r) {

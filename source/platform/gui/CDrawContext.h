@@ -2,6 +2,7 @@
 // Drawing on a cairo context: lines, rectangles, ellipses, polygons, text,
 // colours, line styles, anti-aliasing, global alpha and clipping. A context
 // can wrap a window's surface or an off-screen image.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,7 @@ public:
     void lineTo(const CPoint& p);
     void drawLine(const CPoint& a, const CPoint& b);
     // Pairs of points: (p0, p1), (p2, p3), ..., stroked together.
-    void drawLines(const CPoint* points, int count);
+    virtual void drawLines(const CPoint* points, int count);
     void drawPolygon(const CPoint* points, int count, CDrawStyle style = kDrawStroked);
     void drawRect(const CRect& r, CDrawStyle style = kDrawStroked);
     // A rectangle with rounded corners (radius 0: square corners).
@@ -88,6 +89,15 @@ public:
     CCoord getStringWidth(const char* text);
     void drawString(const char* text, const CRect& r, CHoriTxtAlign align = kCenterText, bool antialias = true);
     void drawString(const char* text, const CPoint& baseline, bool antialias = true);
+
+    // Software pixel work on an image surface. r is in the current
+    // coordinates, its edges taken as whole pixels; `pixels` holds its
+    // width x height straight 0xAARRGGBB words row by row. Reading leaves
+    // the words of pixels outside the surface as they are; writing changes
+    // only pixels inside the surface and the clip. Both return the number
+    // of pixels moved (0 when the surface is not an image).
+    int readPixels(const CRect& r, std::uint32_t* pixels) const;
+    int writePixels(const CRect& r, const std::uint32_t* pixels);
 
     // Narrows the clip to r (current coordinates); saveGlobalState and
     // restoreGlobalState bracket a narrower clip.

@@ -294,3 +294,51 @@ TEST(Drawing, LinePairsAreStrokedTogether) {
     ctx->drawLines(nullptr, 4);
     ctx->forget();
 }
+
+TEST(Drawing, ContextPixelsFollowOriginSurfaceAndClip) {
+    CDrawContext* ctx = CDrawContext::createOffscreen(10, 10);
+    ctx->setFillColor(CColor(255, 0, 0));
+    ctx->drawRect(CRect(2, 2, 5, 5), kDrawFilled);
+
+    std::uint32_t px[9];
+    EXPECT_EQ(ctx->readPixels(CRect(1, 1, 4, 4), px), 9);
+    EXPECT_EQ(px[0], 0u) << "outside the red square: transparent";
+    EXPECT_EQ(px[4], 0xFFFF0000u);
+    EXPECT_EQ(px[8], 0xFFFF0000u);
+
+    // Partly off the surface: the words for missing pixels keep their value.
+    std::uint32_t edge[4] = {7, 7, 7, 7};
+    EXPECT_EQ(ctx->readPixels(CRect(-1, -1, 1, 1), edge), 1);
+    EXPECT_EQ(edge[0], 7u);
+    EXPECT_EQ(edge[2], 7u);
+    EXPECT_EQ(edge[3], 0u);
+
+    // In a moved origin, rectangles are in the moved coordinates; writes
+    // stay inside the clip.
+    ctx->saveGlobalState();
+    ctx->offsetOrigin(3, 3);
+    ctx->setClipRect(CRect(0, 0, 2, 2));
+    std::uint32_t one = 0;
+    EXPECT_EQ(ctx->readPixels(CRect(0, 0, 1, 1), &one), 1);
+    EXPECT_EQ(one, 0xFFFF0000u) << "device pixel (3, 3)";
+    const std::uint32_t green[9] = {0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00,
+                                    0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00};
+    EXPECT_EQ(ctx->writePixels(CRect(-1, -1, 2, 2), green), 4) << "only the clipped 2 x 2 corner";
+    ctx->restoreGlobalState();
+
+    std::uint32_t all[100];
+    ASSERT_EQ(ctx->readPixels(CRect(0, 0, 10, 10), all), 100);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            const bool written = x >= 3 && x < 5 && y >= 3 && y < 5;
+            const bool red = x >= 2 && x < 5 && y >= 2 && y < 5;
+            EXPECT_EQ(all[y * 10 + x], written ? 0xFF00FF00u : red ? 0xFFFF0000u : 0u) << x << "," << y;
+        }
+    }
+    ctx->forget();
+
+    // A context on something other than an image moves nothing.
+    CDrawContext none(nullptr);
+    EXPECT_EQ(none.readPixels(CRect(0, 0, 1, 1), &one), 0);
+    EXPECT_EQ(none.writePixels(CRect(0, 0, 1, 1), &one), 0);
+}
