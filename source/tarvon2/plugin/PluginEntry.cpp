@@ -4,6 +4,9 @@
 
 #include "platform/vst/VstAbi.h"
 #include "tarvon2/engine/TarvonEdit.h"
+#if defined(TARVON_WITH_EDITOR) && TARVON_WITH_EDITOR
+#include "tarvon2/editor/TarvonGui.h"
+#endif
 
 namespace {
 
@@ -18,6 +21,9 @@ const TarvonIdentity& pluginIdentity() {
 }  // namespace
 
 AudioEffect* createEffectInstance(audioMasterCallback audioMaster) {
+#if defined(TARVON_WITH_EDITOR) && TARVON_WITH_EDITOR
+    installTarvonEditor();
+#endif
     return new TarvonEdit(audioMaster, pluginIdentity());
 }
 

@@ -1,0 +1,305 @@
+#pragma once
+// The plug-in's editor: the bitmap front panel that the host opens in its
+// window. The engine makes one per instance (createEditor); every open
+// builds the skin, the frame and every control anew, every close releases
+// them and writes Gui.ini.
+//
+// The class is spread over topic files of this folder:
+//   TarvonGui.cpp              construction, the editor factory, open, close
+//   TarvonGuiEngineHooks.cpp   what the engine calls from any thread: handed
+//                              to the editor's thread, applied at idle
+//   TarvonGuiParameters.cpp    parameter display, automation, begin/end edit
+//   TarvonGuiControlEvents.cpp valueChanged: what a control's report does
+//   TarvonGuiSkin.cpp          skin selection and the window size
+//   TarvonGuiFrontPanel.cpp    the front panel built from the skin
+//   TarvonGuiPatchBay.cpp      sockets, cords and the views over the panel
+//   TarvonGuiSkinBuilder.cpp   controls named by the skin itself (buildGUI)
+//   TarvonGuiRefresh.cpp       the panel shows the engine's state; cords
+//   TarvonGuiIdle.cpp          the host's idle call
+// and the folders settings/ (Gui.ini, key map) and handover/ (the lock-free
+// inbox between the engine's threads and the editor's).
+//
+// Threads: the host calls open, close, idle and the keys on its user-
+// interface thread, and the controls report on it. The engine calls the
+// notification operations (setParameter, setMidiLed, selectPatch,
+// selectBank, startKnobAnimation, UpdateGUI, UpdateCables) from whatever
+// thread it is on: from the editor's own thread they act at once, from any
+// other they are posted to the inbox and the next idle applies them, so
+// the processing thread never touches a control and never waits.
+#include <atomic>
+#include <cstdint>
+
+#include "platform/gui/CBaseObject.h"
+#include "platform/gui/CControl.h"
+#include "platform/x11/AEffGUIEditor.h"
+#include "tarvon2/editor/ElementIds.h"
+#include "tarvon2/editor/handover/EditorInbox.h"
+#include "tarvon2/editor/settings/GuiSettings.h"
+#include "tarvon2/engine/TarvonEditorHooks.h"
+
+class AudioEffectX;
+class CAnimSprite;
+class CDirtyRect;
+class CFloatingDisplay;
+class CMyFX;
+class CMyKnob;
+class CMyMovieBitmap;
+class CMyOptionMenu;
+class CMySplashScreen;
+class CPatchCord;
+class CPatchSocket;
+class CTextDisplay;
+class PanelBuilder;
+class Skin;
+class Tarvon;
+class dirList;
+
+namespace VSTGUI {
+class CBitmap;
+class CFrame;
+class CKickButton;
+}  // namespace VSTGUI
+
+// Installs the editor's factory with the engine: instances made afterwards
+// get a TarvonGui. The plug-in entry calls it before it makes an instance.
+void installTarvonEditor();
+
+class TarvonGui : public AEffGUIEditor,
+                  public VSTGUI::CControlListener,
+                  public VSTGUI::CBaseObject,
+                  public TarvonEditorHooks {
+public:
+    static constexpr int kDefaultWidth = 722;
+    static constexpr int kDefaultHeight = 525;
+    static constexpr int kNoteLeds = 36;
+    static constexpr int kMaxSockets = 64;
+    static constexpr int kSocketCount = 42;
+    static constexpr int kCordViews = 64;
+    static constexpr int kVcKnobs = 6;
+    static constexpr int kDirtyRects = 256;
+    static constexpr int kMaxSkinControls = 1024;
+    static constexpr unsigned long kMidiLedTicks = 75;
+    static constexpr unsigned long kKnobAnimationTicks = 500;
+
+    explicit TarvonGui(void* effect);
+    ~TarvonGui() override;
+
+    // ---- the host's editor calls (user-interface thread) -------------------
+    bool open(void* parentWindow) override;
+    void close() override;
+    void idle() override;
+
+    // ---- parameters, both ways ---------------------------------------------------
+    // The engine shows a stored value: the parameter's control takes it, or
+    // the whole panel is refreshed when it has none.
+    void setParameter(VstInt32 index, float value) override;
+    // A control's change goes to the engine, which stores it and tells the host.
+    virtual void setParameterAutomated(int index, float value);
+    // A control's gesture begins or ends (the frame calls these with its tag).
+    void beginEdit(int tag) override;
+    void endEdit(int tag) override;
+
+    // ---- controls report here ---------------------------------------------------
+    void valueChanged(VSTGUI::CControl* control) override;
+
+    // ---- what the engine calls (TarvonEditorHooks) ----------------------------
+    void setMidiLed(bool on) override;
+    bool selectPatch(int number, bool fromMidi) override;
+    bool selectBank(int bank) override;
+    void startKnobAnimation() override;
+    void UpdateGUI() override;
+    void UpdateCables(bool jitter) override;
+
+    // ---- the panel ------------------------------------------------------------------
+    // Parses the skin file (or, empty or failing, the default skin of the
+    // data folder), takes the cord style and the window size from it.
+    bool SelectSkin(const char* path);
+    // Builds the whole front panel into the frame; false when a mandatory
+    // element has no image (the skin is then abandoned).
+    bool buildFrame(VSTGUI::CFrame* frame);
+    // One control for every skin entry that names its own control class.
+    bool buildGUI(VSTGUI::CFrame* frame);
+    void stopKnobAnimation();
+    // Forces a redraw of a rectangle through the ring of invisible views.
+    void addDirtyRect(const VSTGUI::CRect& rect);
+    void RedrawAll();
+
+    // ---- settings (Gui.ini) --------------------------------------------------------
+    bool ReadGuiConfig(const char* folder);
+    bool WriteGuiConfig(const char* folder);
+    void setDefaultGuiConfig() { settings.setDefaults(); }
+    const GuiSettings& getSettings() const { return settings; }
+    int getSoftShadows() const { return settings.softShadows; }
+    int getAntiAliasing() const { return settings.antiAliasing; }
+    bool getDisplayCables() const { return settings.displayCables != 0; }
+    void setDisplayCables(bool on) { settings.displayCables = on ? 1 : 0; }
+
+    // ---- what tests and the other editor files read -----------------------------
+    bool isOpened() const { return opened.load(std::memory_order_relaxed); }
+    bool isPanelBuilt() const { return panelBuilt; }
+    bool isSkinValid() const { return skinValid; }
+    int getCableType() const { return cableType; }
+    int getPanelWidth() const { return panelWidth; }
+    int getPanelHeight() const { return panelHeight; }
+    Skin* getSkin() const { return skin; }
+    // The control built for an element, null when the skin gave it none.
+    VSTGUI::CControl* getElement(int id) const;
+    CPatchSocket* getSocket(int i) const { return i >= 0 && i < socketCount ? sockets[i] : nullptr; }
+    CPatchCord* getCord(int i) const { return i >= 0 && i < cordCount ? cords[i] : nullptr; }
+    int getEditedTag() const { return editedTag; }
+    int getSkinControlCount() const { return skinControlCount; }
+    VSTGUI::CControl* getSkinControl(int i) const;
+
+protected:
+    // ---- lifecycle -----------------------------------------------------------------
+    Tarvon* engine;
+    std::atomic<bool> opened{false};
+    bool panelBuilt = false;
+    bool guiConfigRead = false;
+    // The data folder, taken at open: close writes Gui.ini there without
+    // asking the engine, which may be gone when the editor is destroyed.
+    char dataFolder[1024] = {};
+
+    // ---- settings --------------------------------------------------------------------
+    GuiSettings settings;
+
+    // ---- skin ------------------------------------------------------------------------
+    Skin* skin = nullptr;
+    bool skinValid = false;
+    int cableType = 0;
+    bool locationAlertShown = false;   // the "problem locating" alert of this open
+
+    // ---- images kept by open --------------------------------------------------------
+    VSTGUI::CBitmap* backgroundBitmap = nullptr;
+    VSTGUI::CBitmap* splashBitmap = nullptr;
+    VSTGUI::CBitmap* scrollBitmap = nullptr;
+    VSTGUI::CBitmap* easterEggBitmap = nullptr;
+    VSTGUI::CBitmap* cordPlugBitmap = nullptr;
+    VSTGUI::CBitmap* patchButtonBitmap = nullptr;   // the empty image of the patch click area
+
+    // ---- panel geometry -------------------------------------------------------------
+    int panelWidth = 755;
+    int panelHeight = kDefaultHeight;
+    int panelCentreX = 0;
+    int panelCentreY = 0;
+
+    // ---- controls: made by the panel build, owned by the frame ----------------------
+    VSTGUI::CControl* elements[element::kLastElementId + 1] = {};
+    CMyMovieBitmap* noteLeds[kNoteLeds] = {};
+    CMyMovieBitmap* midiLed = nullptr;
+    CMyKnob* vcKnobs[kVcKnobs] = {};
+    CPatchSocket* sockets[kMaxSockets] = {};
+    int socketCount = 0;
+    CPatchCord* cords[kCordViews] = {};
+    int cordCount = 0;
+    CDirtyRect* dirtyRects[kDirtyRects] = {};
+    int dirtyRectIndex = 0;
+    CTextDisplay* patchNameDisplay = nullptr;
+    VSTGUI::CKickButton* patchButton = nullptr;
+    VSTGUI::CKickButton* nextPatchButton = nullptr;
+    VSTGUI::CKickButton* prevPatchButton = nullptr;
+    VSTGUI::CKickButton* patternMenuButton = nullptr;
+    VSTGUI::CKickButton* optionMenuButton = nullptr;
+    CMyOptionMenu* patchMenu = nullptr;
+    CMyOptionMenu* socketMenu = nullptr;
+    CMyOptionMenu* patternMenu = nullptr;
+    CMyOptionMenu* optionMenu = nullptr;
+    CMyOptionMenu* filterMenu = nullptr;
+    CFloatingDisplay* floatingDisplay = nullptr;
+    CAnimSprite* arrowSprite = nullptr;
+    CAnimSprite* easterEggSprite = nullptr;
+    bool easterEggInFrame = false;   // otherwise the editor releases the sprite
+    CMySplashScreen* aboutBox = nullptr;
+    CMyFX* introEffect = nullptr;
+    VSTGUI::CControl* skinControls[kMaxSkinControls] = {};
+    int skinControlCount = 0;
+
+    // ---- patch navigation -----------------------------------------------------------
+    CMyOptionMenu* bankMenu = nullptr;
+    dirList* patchFolderList = nullptr;
+    int bankIndex = 0;
+    int patchIndex = 0;
+
+    // ---- interaction state -----------------------------------------------------------
+    VSTGUI::CControl* lastControl = nullptr;
+    int editedTag = -1;
+    int shownParameter = -1;
+    int previousShownParameter = -1;
+    int draggedCord = -1;
+    int dragSocket = -1;
+    int menuSocket = -1;
+    int dragPointX = 0;
+    int dragPointY = 0;
+    int previewKey = -1;
+
+    // ---- idle state (ticks: the base's getTicks milliseconds) -----------------------
+    unsigned long midiLedTick = 0;
+    unsigned long tempoRockerTick = 0;
+    unsigned long stepsRockerTick = 0;
+    unsigned long patternRockerTick = 0;
+    unsigned long eggTick = 0;
+    unsigned long blinkTick = 0;
+    unsigned long ledTick = 0;
+    unsigned long floatingDisplayTick = 0;
+    unsigned long cordTick = 0;
+    unsigned long knobAnimationTick = 0;
+    bool knobAnimationOn = false;
+    int eggCounter = 0;
+    int idleCount = 0;
+    float blinkPhase = 0;
+    float blinkPhase2 = 0;
+    std::int64_t lastWindowX = 0;
+    std::int64_t lastWindowY = 0;
+    int firstIdle = 1;
+    int redrawAllRequested = 0;
+
+    // ---- the hand-over from the engine's threads ------------------------------------
+    EditorInbox inbox;
+    // Marks the calling thread as the editor's (open and idle do).
+    void claimEditorThread();
+    bool onEditorThread() const;
+    // Applies what the engine posted since the last idle.
+    void applyInbox();
+
+    // ---- what the topic files share ------------------------------------------------
+    // The parameter's control, or none (user-interface thread).
+    VSTGUI::CControl* parameterControl(int index) const;
+    // The displayed value of a parameter (the parameter's control takes it).
+    void showParameter(int index, float value);
+    // The floating display's texts for a parameter.
+    void setFloatingDisplayText(int parameter);
+    // The common last steps of a control event: the easter egg, and the
+    // floating display under the control for the parameter it changed.
+    void easterEggCheck();
+    void showFloatingDisplayFor(VSTGUI::CControl* control);
+    // Idle: the floating display's time-out.
+    void closeFloatingDisplayAfterTimeout(unsigned long nowTicks);
+    // The easter-egg sprite when the frame does not own it.
+    void releaseEasterEggSprite();
+    // Parameter events of valueChanged; true when the tag stands for a parameter.
+    bool parameterEvent(VSTGUI::CControl* control, int tag, float value);
+    // Patch and bank selection on the editor's thread.
+    bool selectPatchNow(int number, bool fromMidi);
+    bool selectBankNow(int bank);
+    void refreshPanel();
+    void rebuildCables(bool jitter);
+    // Parts of buildFrame: the menus (TarvonGuiMenus.cpp), the patch bay
+    // (TarvonGuiPatchBay.cpp), the sprites and the views over the panel.
+    void buildPatchMenu(VSTGUI::CFrame* frame);
+    void buildSocketMenu(VSTGUI::CFrame* frame);
+    void buildPatternMenu(VSTGUI::CFrame* frame);
+    void buildFilterMenu(VSTGUI::CFrame* frame);
+    void buildOptionMenu(VSTGUI::CFrame* frame);
+    void buildEasterEggSprite(VSTGUI::CFrame* frame);
+    bool buildPatchBay(VSTGUI::CFrame* frame, PanelBuilder& builder);
+    void buildOverlays(VSTGUI::CFrame* frame, PanelBuilder& builder);   // TarvonGuiOverlays.cpp
+    // Shows an alert once per open for the "problem locating files" case.
+    void alertLocatingProblem();
+    // Releases the panel and the skin; forgets the engine's control pointers.
+    void releasePanel();
+    unsigned long now() const { return getTicks(); }
+
+private:
+    std::atomic<std::uintptr_t> editorThread{0};
+    VSTGUI::CControl* parameterControls[128] = {};
+};

@@ -1,0 +1,105 @@
+// valueChanged: every control of the panel reports here, and its tag says
+// what the report means. The handlers run in a fixed order; this file
+// holds the common first steps and the parameter controls.
+#include <cmath>
+
+#include "platform/gui/CFrame.h"
+#include "tarvon2/editor/ParameterTags.h"
+#include "tarvon2/editor/TarvonGui.h"
+#include "tarvon2/engine/Tarvon.h"
+
+using namespace VSTGUI;
+using parametertags::Rule;
+
+void TarvonGui::valueChanged(CControl* control) {
+    if (!control || !engine) return;
+    const float value = control->getValue();
+    const int tag = control->getTag();
+    lastControl = control;
+    previousShownParameter = shownParameter;
+    shownParameter = -1;
+
+    parameterEvent(control, tag, value);
+    easterEggCheck();
+    showFloatingDisplayFor(control);
+}
+
+bool TarvonGui::parameterEvent(CControl* control, int tag, float value) {
+    const parametertags::Row* row = parametertags::find(tag);
+    if (!row) return false;
+    const int p = row->parameter;
+    const bool press = value > 0.0f;
+    auto set = [&](float v) { setParameterAutomated(p, v); };
+    auto touch = [&] { engine->touchParameter(p); };
+    auto current = [&] { return engine->getParameter(p); };
+
+    switch (row->rule) {
+        case Rule::Set:
+        case Rule::SetThenDelayLed:
+            shownParameter = p;
+            set(value);
+            touch();
+            if (row->rule == Rule::SetThenDelayLed) {
+                if (CControl* led = getElement(element::DELAYLED))
+                    led->setValue(engine->getParameter(52) > 0.0f ? 1.0f : 0.0f);
+            }
+            break;
+        case Rule::ClampedSet:
+            control->bounceValue();
+            shownParameter = p;
+            set(control->getValue());
+            touch();
+            if (tag == element::DISTORTIONSWITCH) refreshPanel();
+            break;
+        case Rule::QuantisedSet: {
+            const bool fine = frame && ((frame->getCurrentMouseButtons() & kShift));
+            if (!fine)
+                control->setValue(static_cast<float>(std::trunc(static_cast<double>(control->getValue()) * 2400.0) /
+                                                     2400.0));
+            shownParameter = p;
+            set(control->getValue());
+            touch();
+            break;
+        }
+        case Rule::RangeStep: {
+            if (!press) break;
+            shownParameter = p;
+            control->bounceValue();
+            int n = static_cast<int>(std::trunc(2.0f * current())) + 1;
+            if (n > 2) n = 0;
+            if (n < 0) n = 2;
+            set(static_cast<float>(n) / 2.0f);
+            touch();
+            refreshPanel();
+            break;
+        }
+        case Rule::PressToggle:
+            if (!press) break;
+            shownParameter = p;
+            set(1.0f - std::trunc(current()));
+            touch();
+            refreshPanel();
+            break;
+        case Rule::ClampedPressToggle: {
+            if (!press) break;
+            control->bounceValue();
+            shownParameter = p;
+            float v = 1.0f - std::trunc(current());
+            v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+            set(v);
+            touch();
+            refreshPanel();
+            break;
+        }
+        case Rule::FlipShown:
+        case Rule::FlipNotShown:
+            touch();
+            set(1.0f - current());
+            if (row->rule == Rule::FlipShown)
+                shownParameter = p;
+            else
+                refreshPanel();
+            break;
+    }
+    return true;
+}

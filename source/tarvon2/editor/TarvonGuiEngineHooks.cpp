@@ -1,0 +1,112 @@
+// What the engine calls, from whatever thread it is on. On the editor's
+// own thread a call acts at once; from any other thread (the host's
+// processing thread above all) it is posted to the inbox, which the next
+// idle empties on the editor's thread. Posting stores into atomics and a
+// bounded lock-free queue only: the caller never waits and never touches a
+// control, and a close or destruction of the panel meanwhile is safe.
+#include "mycommon/controls/CMyKnob.h"
+#include "mycommon/controls/CMyMovieBitmap.h"
+#include "tarvon2/editor/TarvonGui.h"
+
+namespace {
+
+// A token unique to each live thread.
+std::uintptr_t thisThread() {
+    static thread_local char marker;
+    return reinterpret_cast<std::uintptr_t>(&marker);
+}
+
+}  // namespace
+
+void TarvonGui::claimEditorThread() { editorThread.store(thisThread(), std::memory_order_relaxed); }
+
+bool TarvonGui::onEditorThread() const { return editorThread.load(std::memory_order_relaxed) == thisThread(); }
+
+void TarvonGui::setParameter(VstInt32 index, float value) {
+    if (!isOpened()) return;
+    if (onEditorThread())
+        showParameter(index, value);
+    else
+        inbox.postParameter(index, value);
+}
+
+void TarvonGui::setMidiLed(bool on) {
+    if (!isOpened()) return;
+    if (!onEditorThread()) {
+        inbox.postMidiLed(on);
+        return;
+    }
+    if (!midiLed || !frame) return;
+    if (on) midiLedTick = now();
+    midiLed->setValue(on ? 1.0f : 0.0f);
+}
+
+bool TarvonGui::selectPatch(int number, bool fromMidi) {
+    if (!isOpened()) return false;
+    if (onEditorThread()) return selectPatchNow(number, fromMidi);
+    return inbox.postRequest({EditorInbox::RequestKind::SelectPatch, number, fromMidi});
+}
+
+bool TarvonGui::selectBank(int bank) {
+    if (!isOpened()) return false;
+    if (onEditorThread()) return selectBankNow(bank);
+    return inbox.postRequest({EditorInbox::RequestKind::SelectBank, bank, true});
+}
+
+void TarvonGui::startKnobAnimation() {
+    if (!onEditorThread()) {
+        inbox.postKnobAnimation();
+        return;
+    }
+    knobAnimationTick = now();
+    knobAnimationOn = true;
+    CMyKnob::setAnimation(true);
+}
+
+void TarvonGui::stopKnobAnimation() {
+    knobAnimationOn = false;
+    CMyKnob::setAnimation(false);
+}
+
+void TarvonGui::UpdateGUI() {
+    if (!isOpened()) return;
+    if (onEditorThread())
+        refreshPanel();
+    else
+        inbox.postRefresh();
+}
+
+void TarvonGui::UpdateCables(bool jitter) {
+    if (!onEditorThread()) {
+        if (isOpened()) inbox.postCables(jitter);
+        return;
+    }
+    rebuildCables(jitter);
+}
+
+void TarvonGui::applyInbox() {
+    // Patch and bank selections first, in their order: a loaded patch
+    // brings its own values, which the refresh below shows.
+    EditorInbox::Request request;
+    while (inbox.takeRequest(&request)) {
+        if (request.kind == EditorInbox::RequestKind::SelectPatch)
+            selectPatchNow(request.number, request.fromMidi);
+        else
+            selectBankNow(request.number);
+    }
+    if (inbox.takeKnobAnimation()) startKnobAnimation();
+    inbox.takeParameters([this](int index, float value) { showParameter(index, value); });
+    const int led = inbox.takeMidiLed();
+    if (led >= 0) setMidiLed(led == 1);
+    if (inbox.takeRefresh()) refreshPanel();
+    bool jitter = false;
+    if (inbox.takeCables(&jitter)) rebuildCables(jitter);
+}
+
+// Loading a patch of the current bank and choosing a bank work on the
+// patch menu's folder sub-menus, which the patch menu brings along with
+// bankMenu. Until a bank has been chosen there is nothing to load from,
+// which is also the state after every open.
+bool TarvonGui::selectPatchNow(int number, bool fromMidi) { return false; }
+
+bool TarvonGui::selectBankNow(int bank) { return false; }

@@ -1,0 +1,32 @@
+// The host's idle call: what the engine posted from other threads is
+// applied, the timed lights and animations step on the editor's tick
+// clock, and the window repaints what changed.
+#include "mycommon/controls/CMyMovieBitmap.h"
+#include "platform/gui/CFrame.h"
+#include "tarvon2/editor/TarvonGui.h"
+
+using namespace VSTGUI;
+
+void TarvonGui::idle() {
+    if (!frame || !isOpened() || !panelBuilt) return;
+    claimEditorThread();
+    applyInbox();
+    const unsigned long t = now();
+
+    // The MIDI light goes out 75 ms after it was lit.
+    if (t - midiLedTick > kMidiLedTicks) {
+        if (midiLed && midiLed->getValue() == 1.0f) setMidiLed(false);
+        midiLedTick = t;
+    }
+
+    // Knobs glide for 500 ms after a program change.
+    if (t - knobAnimationTick > kKnobAnimationTicks)
+        stopKnobAnimation();
+    else
+        RedrawAll();
+
+    closeFloatingDisplayAfterTimeout(t);
+
+    ++idleCount;
+    AEffGUIEditor::idle();
+}

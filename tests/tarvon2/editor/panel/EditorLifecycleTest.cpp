@@ -1,0 +1,244 @@
+// Opening and closing the editor's panel: the three ways an open fails and
+// what the user is told, the skin's choice and size, open/close/open, and
+// Gui.ini through it all.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "EditorRig.h"
+#include "FileText.h"
+#include "ScriptedProcessRunner.h"
+#include "mycommon/skin/Skin.h"
+#include "platform/gui/CFrame.h"
+
+namespace {
+
+using editortest::EditorRig;
+using testsupport::ScriptedProcessRunner;
+
+// The alerts shown so far, as "heading | text" from the desktop program's arguments.
+std::vector<std::string> alerts(const ScriptedProcessRunner& runner) {
+    std::vector<std::string> out;
+    for (const auto& argv : runner.calls)
+        for (const std::string& a : argv)
+            if (a.rfind("--text=", 0) == 0) out.push_back(a.substr(7));
+    return out;
+}
+
+std::string guiIni(const EditorRig& rig) { return testsupport::readText(rig.dir.path() / "Gui.ini"); }
+
+TEST(EditorLifecycle, WithoutGuiIniTheOpenFailsAndTheCloseWritesOne) {
+    EditorRig rig(/*withGuiIni=*/false);
+    ScriptedProcessRunner runner;
+    EXPECT_FALSE(rig.open());
+    EXPECT_EQ(rig.frame(), nullptr);
+    EXPECT_FALSE(rig.editor->isOpened());
+    ASSERT_EQ(alerts(runner).size(), 1u);
+    EXPECT_EQ(alerts(runner)[0],
+              "Quintessonic Tarvon\n\nThis plug-in needs to be reinstalled for this user account");
+
+    rig.editor->close();
+    EXPECT_NE(guiIni(rig).find("Skin = \"\"\n"), std::string::npos);
+    EXPECT_TRUE(rig.open());   // the file the close wrote lets the next open proceed
+    EXPECT_EQ(alerts(runner).size(), 1u);
+    rig.editor->close();
+}
+
+TEST(EditorLifecycle, WithoutASkinFileTheOpenFailsWithOneAlert) {
+    EditorRig rig(/*withGuiIni=*/true, /*withSkin=*/false);
+    ScriptedProcessRunner runner;
+    EXPECT_FALSE(rig.open());
+    EXPECT_EQ(rig.frame(), nullptr);
+    EXPECT_FALSE(rig.editor->isSkinValid());
+    const auto shown = alerts(runner);
+    ASSERT_EQ(shown.size(), 1u);   // skin selection and open do not both tell
+    EXPECT_EQ(shown[0], std::string("Tarvon Error\n\nThere is a problem locating some of the files needed to run Tarvon. "
+                                    "Please try reinstalling, or contact support@quintessonic.example for assistance."));
+    rig.editor->close();
+}
+
+// A skin lacking an image the panel cannot do without: the open fails with
+// the skin alert, the choice of skin is forgotten, the next open uses the
+// default skin.
+TEST(EditorLifecycle, ASkinLackingAMandatoryImageIsAbandoned) {
+    for (int missing : {element::BACKGROUND, element::CUTOFFKNOB, element::STEPSDIGITS, element::VCO2LED8}) {
+        EditorRig rig;
+        editortest::TestSkin broken = rig.skin;
+        broken.fileName = "Broken.skn";
+        broken.withoutImage = {missing};
+        broken.write();
+        GuiSettings s;
+        std::snprintf(s.skinPath, sizeof s.skinPath, "%sBroken.skn", rig.folder.c_str());
+        WriteGuiConfig(rig.folder.c_str(), s);
+
+        ScriptedProcessRunner runner;
+        EXPECT_FALSE(rig.open()) << missing;
+        const auto shown = alerts(runner);
+        ASSERT_EQ(shown.size(), 1u) << missing;
+        EXPECT_EQ(shown[0],
+                  "Tarvon Error\n\nThere is a problem with the skin definition. Reverting to Default Skin. \n"
+                  "Try closing/reopening the window, or restarting the plug-in. ")
+            << missing;
+        EXPECT_FALSE(rig.editor->isSkinValid());
+        if (missing == element::CUTOFFKNOB) {
+            // The build stopped right after the first knob.
+            EXPECT_NE(rig.editor->getElement(element::TUNINGKNOB), nullptr);
+            EXPECT_EQ(rig.editor->getElement(element::CUTOFFKNOB), nullptr);
+            EXPECT_EQ(rig.editor->getElement(element::RESONANCEKNOB), nullptr);
+        }
+        rig.editor->close();
+        EXPECT_NE(guiIni(rig).find("Skin = \"\"\n"), std::string::npos) << missing;
+
+        ASSERT_TRUE(rig.open()) << missing;
+        EXPECT_NE(rig.editor->getElement(missing == element::BACKGROUND ? element::CUTOFFKNOB : missing), nullptr);
+        rig.editor->close();
+    }
+}
+
+// An element whose height is zero is no element: mandatory ones abandon the
+// skin, and nothing divides by the height.
+TEST(EditorLifecycle, AnElementWithoutHeightIsMissing) {
+    EditorRig rig;
+    rig.skin.extraLines = "CUTOFFKNOB \"knob.png\", 10, 10, 30, 0\n";
+    rig.skin.without = {element::CUTOFFKNOB};
+    rig.skin.write();
+    ScriptedProcessRunner runner;
+    EXPECT_FALSE(rig.open());
+    EXPECT_EQ(alerts(runner).size(), 1u);
+    rig.editor->close();
+}
+
+TEST(EditorLifecycle, OptionalElementsMayBeLeftOut) {
+    EditorRig rig;
+    rig.skin.without = {element::MIDILED, element::DISTORTIONSWITCH, element::TRIPLETBUTTON, element::PITCHKEYBOARD};
+    rig.skin.write();
+    ScriptedProcessRunner runner;
+    ASSERT_TRUE(rig.open());
+    EXPECT_TRUE(alerts(runner).empty());
+    for (int id : rig.skin.without) EXPECT_EQ(rig.editor->getElement(id), nullptr) << id;
+    EXPECT_NE(rig.editor->getElement(element::VOLUMEKNOB), nullptr);
+    rig.editor->setMidiLed(true);   // no light to light
+    rig.editor->close();
+}
+
+TEST(EditorLifecycle, OpenCloseOpenBuildsANewPanelEachTime) {
+    EditorRig rig;
+    ScriptedProcessRunner runner;
+    EXPECT_TRUE(rig.open());
+    VSTGUI::CControl* first = rig.editor->getElement(element::CUTOFFKNOB);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(rig.editor->isOpened());
+    rig.editor->close();
+    EXPECT_FALSE(rig.editor->isOpened());
+    EXPECT_EQ(rig.frame(), nullptr);
+    EXPECT_EQ(rig.editor->getElement(element::CUTOFFKNOB), nullptr);
+    EXPECT_EQ(rig.editor->getSkin(), nullptr);
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(rig.open());
+        EXPECT_NE(rig.editor->getElement(element::CUTOFFKNOB), nullptr);
+        EXPECT_EQ(rig.editor->getEditedTag(), -1);
+        rig.editor->idle();
+        rig.editor->close();
+    }
+    EXPECT_TRUE(alerts(runner).empty());
+}
+
+TEST(EditorLifecycle, TwoInstancesOpenAtOnce) {
+    EditorRig a;
+    EditorRig b;
+    ScriptedProcessRunner runner;
+    ASSERT_TRUE(a.open());
+    ASSERT_TRUE(b.open());
+    a.engine->setParameter(1, 0.25f);
+    b.engine->setParameter(1, 0.75f);
+    EXPECT_FLOAT_EQ(a.editor->getElement(element::CUTOFFKNOB)->getValue(), 0.25f);
+    EXPECT_FLOAT_EQ(b.editor->getElement(element::CUTOFFKNOB)->getValue(), 0.75f);
+    a.editor->close();
+    b.editor->idle();
+    b.editor->close();
+}
+
+TEST(EditorLifecycle, TheWindowAndPanelTakeTheirSizeFromTheBackground) {
+    EditorRig rig;
+    ERect* r = nullptr;
+    ASSERT_TRUE(rig.editor->getRect(&r));
+    EXPECT_EQ(r->right - r->left, 722);   // before any skin
+    EXPECT_EQ(r->bottom - r->top, 525);
+    ScriptedProcessRunner runner;
+    ASSERT_TRUE(rig.open());
+    EXPECT_EQ(r->right, editortest::kPanelWidth - 2);
+    EXPECT_EQ(r->bottom, editortest::kPanelHeight - 1);
+    EXPECT_EQ(rig.frame()->getViewSize(), VSTGUI::CRect(0, 0, editortest::kPanelWidth, editortest::kPanelHeight));
+    EXPECT_EQ(rig.editor->getPanelWidth(), editortest::kPanelWidth);
+    EXPECT_EQ(rig.editor->getPanelHeight(), editortest::kPanelHeight);
+    rig.editor->close();
+}
+
+TEST(EditorLifecycle, CordStyleComesFromAChosenSkinOnly) {
+    EditorRig rig;
+    rig.skin.extraLines = "CABLETYPE 2\n";
+    rig.skin.write();   // the default skin says 2 as well
+    editortest::TestSkin chosen = rig.skin;
+    chosen.fileName = "Chosen.skn";
+    chosen.write();
+    ScriptedProcessRunner runner;
+    ASSERT_TRUE(rig.open());
+    EXPECT_EQ(rig.editor->getCableType(), 0);
+    rig.editor->close();
+
+    GuiSettings s;
+    std::snprintf(s.skinPath, sizeof s.skinPath, "%sChosen.skn", rig.folder.c_str());
+    WriteGuiConfig(rig.folder.c_str(), s);
+    ASSERT_TRUE(rig.open());
+    EXPECT_EQ(rig.editor->getCableType(), 2);
+    rig.editor->close();
+    EXPECT_NE(guiIni(rig).find("Chosen.skn"), std::string::npos);   // the choice is kept
+}
+
+TEST(EditorLifecycle, AChosenSkinThatIsNoSkinFallsBackToTheDefaultQuietly) {
+    EditorRig rig;
+    for (const char* name : {"NoSuchFile.skn", "Gui.ini"}) {
+        GuiSettings s;
+        std::snprintf(s.skinPath, sizeof s.skinPath, "%s%s", rig.folder.c_str(), name);
+        WriteGuiConfig(rig.folder.c_str(), s);
+        ScriptedProcessRunner runner;
+        ASSERT_TRUE(rig.open()) << name;
+        EXPECT_TRUE(alerts(runner).empty()) << name;
+        EXPECT_STREQ(rig.editor->getSkin()->getName(), "Test");
+        rig.editor->close();
+    }
+}
+
+TEST(EditorLifecycle, AntiAliasingAndTheSplashAreSwitchedOffByOpen) {
+    EditorRig rig;
+    GuiSettings s;
+    s.antiAliasing = 1;
+    s.showSplashSequence = 3;
+    s.clearConfirm = 1;
+    WriteGuiConfig(rig.folder.c_str(), s);
+    ScriptedProcessRunner runner;
+    ASSERT_TRUE(rig.open());
+    EXPECT_EQ(rig.editor->getAntiAliasing(), 0);
+    EXPECT_EQ(rig.editor->getSettings().clearConfirm, 1);
+    rig.editor->close();
+    const std::string ini = guiIni(rig);
+    EXPECT_NE(ini.find("AntiAliasing = 0\n"), std::string::npos);
+    EXPECT_NE(ini.find("ShowSplashSequence = 0\n"), std::string::npos);
+    EXPECT_NE(ini.find("ClearConfirm = 1\n"), std::string::npos);
+}
+
+// Destroying the plug-in with its panel open releases the panel and still
+// keeps the user's settings.
+TEST(EditorLifecycle, DestructionWhileOpen) {
+    ScriptedProcessRunner runner;
+    EditorRig rig;
+    ASSERT_TRUE(rig.open());
+    std::filesystem::remove(rig.dir.path() / "Gui.ini");
+    delete rig.engine;
+    rig.engine = nullptr;
+    EXPECT_NE(guiIni(rig).find("; Tarvon GUI configuration"), std::string::npos);
+}
+
+}  // namespace
