@@ -30,7 +30,9 @@ echo "== install the data folder"
 mkdir -p "$data"
 if cmake --build build --target help 2>/dev/null | grep -q '^tarvon_data:'; then
   cmake --build build --target tarvon_data >/dev/null
-  # Settings and patches the user may have changed are never overwritten.
+  # Settings and patches the user may have changed are never overwritten;
+  # the default skin (Tarvon.skn, "Tarvon Skin/") is brought up to date, and
+  # skins of the user's own, in files of their own, are left alone.
   (cd build/data && find . -type f -print0) | while IFS= read -r -d '' file; do
     rel="${file#./}"
     dest="$data$rel"

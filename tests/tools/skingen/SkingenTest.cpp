@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+#include "BundleArt.h"
+#include "FileText.h"
+#include "PanelLayout.h"
+#include "SkinFiles.h"
+#include "TempDir.h"
+#include "mycommon/skin/Skin.h"
+#include "platform/gui/CBitmap.h"
+#include "tarvon2/editor/bundle/BundleImages.h"
+#include "tarvon2/editor/elements/ElementTable.h"
+
+namespace {
+
+using testsupport::TempDir;
+using VSTGUI::CBitmap;
+using VSTGUI::CRect;
+
+// How the front panel builds each element it reads, and so what its picture must hold.
+enum class Kind { Knob, TwoImage, Rocker, FourPositions, LitButton, Digits, Keyboard, Socket, Strip, Panel, Area };
+
+struct Expected {
+    const char* element;
+    Kind kind;
+    bool mandatory;   // mandatory or used without a check; else optional
+};
+
+std::vector<Expected> frontPanel() {
+    std::vector<Expected> e = {
+        {"BACKGROUND", Kind::Panel, true},       {"SPLASH", Kind::Area, true},
+        {"PATCHBUTTON", Kind::Area, true},       {"PATTERNDROPDOWN", Kind::Area, true},
+        {"OPTIONDROPDOWN", Kind::Area, true},    {"FILTERDROPDOWN", Kind::Area, true},
+        {"PRESCALESWITCH", Kind::FourPositions, true}, {"STEPDISPLAY", Kind::Digits, true},
+        {"TEMPODIGITS", Kind::Digits, true},     {"PATTERNDIGITS", Kind::Digits, true},
+        {"STEPSDIGITS", Kind::Digits, true},     {"TEMPOROCKER", Kind::Rocker, true},
+        {"PATTERNROCKER", Kind::Rocker, true},   {"STEPSROCKER", Kind::Rocker, true},
+        {"NEXTPATCHBUTTON", Kind::TwoImage, true}, {"PREVPATCHBUTTON", Kind::TwoImage, true},
+        {"PATTERNMENU", Kind::TwoImage, true},   {"OPTIONMENU", Kind::TwoImage, true},
+        {"SYNCSWITCH", Kind::TwoImage, true},    {"MODESWITCH", Kind::TwoImage, true},
+        {"NOTESWITCH", Kind::TwoImage, true},    {"DISPBACKGROUND", Kind::Strip, true},
+        {"MIDILED", Kind::TwoImage, false},      {"TRIPLETBUTTON", Kind::LitButton, false},
+        {"PITCHKEYBOARD", Kind::Keyboard, false}, {"SMALLARROW", Kind::Strip, false},
+    };
+    for (const char* k : {"TUNINGKNOB", "CUTOFFKNOB", "RESONANCEKNOB", "ENVMODKNOB", "VCFTRACKINGKNOB", "ACCENTKNOB",
+                          "DISTORTKNOB", "VOLUMEKNOB", "BOOSTKNOB", "VCO1WAVE", "VCO1PW", "VCO1FM", "VCO1FINE", "VCO2WAVE",
+                          "VCO2PW", "VCO2FM", "VCO2FINE", "GLIDEKNOB", "GATEKNOB", "VCO1LEVEL", "VCO2LEVEL", "NOISELEVEL",
+                          "AUXLEVEL", "MGWAVE", "MGFREQ", "MGAMOUNT", "NGCOLOR", "ACCDECAY", "ACCVOLUME", "VCAATTACK",
+                          "VCADECAY", "VCASUSTAIN", "VCARELEASE", "VCFATTACK", "VCFDECAY", "VCFSUSTAIN", "VCFRELEASE",
+                          "DELAYAMOUNT", "DELAYFEEDBACK", "DELAYLEFT", "DELAYRIGHT", "VCKNOB1", "VCKNOB2", "VCKNOB3",
+                          "VCKNOB4", "VCKNOB5", "VCKNOB6"})
+        e.push_back({k, Kind::Knob, true});
+    for (const char* b : {"B_PATTERNCLEAR", "B_RUNSTOP", "B_AUTOADV", "B_TIMEMODE", "B_DOWN", "B_UP", "B_ACCENT", "B_SLIDE",
+                          "B_BACK", "B_NEXT", "AUTOADVLED", "RUNSTOPLED", "DOWNLED", "UPLED", "ACCENTLED", "SLIDELED",
+                          "TIMEMODELED", "OPTIONCABLES", "OPTIONMIDILEARN", "OPTIONFILTER", "OPTIONAUX", "OPTIONINFO",
+                          "OPTIONPANIC", "PATTERNWRITEPROTECT", "PATTERNLOCK", "VCO2MODSWITCH", "VCO1RANGE", "VCO1LED16",
+                          "VCO1LED8", "VCO1LED4", "VCO2RANGE", "VCO2LED16", "VCO2LED8", "VCO2LED4", "GATEACTIVELED",
+                          "TRIGGERBUTTON", "TRIGGERSINGLE", "TRIGGERMULTI", "MGRETRIG", "MGAUDIO", "MGVCO1DEST",
+                          "MGVCO2DEST", "MGVCFDEST", "MGVCADEST", "MGPW1DEST", "MGRETRIGLED", "MGAUDIOLED", "MGVCO1LED",
+                          "MGVCO2LED", "MGVCFLED", "MGVCALED", "MGPW1LED", "MGBPMSYNC", "SYNC12", "SYNC21", "SYNC12LED",
+                          "SYNC21LED", "ACCMANUAL", "ACCEXTLED", "VCATRIGGERLED", "VCFTRIGGERLED", "DELAYBPMSYNC",
+                          "DELAYLED"})
+        e.push_back({b, Kind::TwoImage, true});
+    static std::vector<std::string> names;
+    if (names.empty()) {
+        for (int i = 1; i <= 36; ++i) names.push_back("NOTELED" + std::to_string(i));
+        for (int i = 1; i <= 42; ++i) names.push_back("SOCKET" + std::to_string(i));
+    }
+    for (const std::string& n : names) e.push_back({n.c_str(), n[0] == 'S' ? Kind::Socket : Kind::TwoImage, true});
+    return e;
+}
+
+// The generator's output in a fresh folder, parsed and loaded as the editor does.
+class GeneratedSkin : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new TempDir;
+        folder = dir->path().string() + "/";
+        ASSERT_TRUE(skingen::writeSkin(folder, skingen::buildPanelLayout()));
+        ASSERT_TRUE(skingen::writeGuiIni(folder));
+        skin = new Skin;
+        skin->set_token_tab(token_tab, token_count);
+        ASSERT_EQ(skin->Parse((folder + "Tarvon.skn").c_str()), 1);
+        skin->loadBitmaps(folder.c_str());
+    }
+    static void TearDownTestSuite() {
+        delete skin;
+        delete dir;
+    }
+    static int id(const char* element) { return skin->token_lookup(element); }
+
+    static TempDir* dir;
+    static std::string folder;
+    static Skin* skin;
+};
+TempDir* GeneratedSkin::dir = nullptr;
+std::string GeneratedSkin::folder;
+Skin* GeneratedSkin::skin = nullptr;
+
+TEST_F(GeneratedSkin, EveryElementThePanelBuildsIsThereWithAPictureThatFitsItsControl) {
+    for (const Expected& e : frontPanel()) {
+        SCOPED_TRACE(e.element);
+        const int tag = id(e.element);
+        ASSERT_GE(tag, 0);
+        ASSERT_GE(skin->findSkinIndex(tag), 0) << "missing";
+        const CRect r = skin->getRect(tag);
+        ASSERT_GT(r.width(), 0);
+        ASSERT_GT(r.height(), 0);
+        CBitmap* b = skin->getBitmap(tag);
+        if (e.kind == Kind::Area) {
+            EXPECT_EQ(b, nullptr);   // the editor draws there itself
+            continue;
+        }
+        ASSERT_NE(b, nullptr) << "no picture";
+        const double w = b->getWidth(), h = b->getHeight();
+        switch (e.kind) {
+            case Kind::Knob:
+                EXPECT_EQ(w, r.width());
+                EXPECT_EQ(std::fmod(h, r.height()), 0.0);
+                EXPECT_GE(h / r.height(), 64) << "frames";
+                break;
+            case Kind::TwoImage:
+            case Kind::Socket:
+                EXPECT_EQ(w, r.width());
+                EXPECT_EQ(h, 2 * r.height());
+                break;
+            case Kind::Rocker: EXPECT_EQ(h, 3 * r.height()); break;
+            case Kind::FourPositions:
+            case Kind::LitButton: EXPECT_EQ(h, 4 * r.height()); break;
+            case Kind::Digits:
+                EXPECT_EQ(h, 10 * r.height());
+                EXPECT_EQ(std::fmod(r.width(), w), 0.0);
+                EXPECT_GE(r.width() / w, e.element[0] == 'S' ? 2 : 3);
+                break;
+            case Kind::Keyboard:
+                // Three octaves of 133 pixels; the black keys take the upper 69 rows.
+                EXPECT_EQ(r.width(), 399);
+                EXPECT_EQ(h, 4 * r.height());
+                EXPECT_GT(r.height(), 69);
+                break;
+            case Kind::Strip: EXPECT_EQ(std::fmod(h, r.height()), 0.0); break;
+            case Kind::Panel:
+                EXPECT_EQ(w, r.width());
+                EXPECT_EQ(h, r.height());
+                EXPECT_EQ(r.left, 0);
+                EXPECT_EQ(r.top, 0);
+                break;
+            case Kind::Area: break;
+        }
+    }
+}
+
+TEST_F(GeneratedSkin, EveryPictureItNamesLoadsAndEachLoadsOnce) {
+    ASSERT_GT(skin->getBitmapCount(), 10);
+    std::set<std::string> files;
+    for (int i = 0; i < skin->getSkinEntryCount(); ++i)
+        if (*skin->getSkinEntry(i)->bitmap) files.insert(skin->getSkinEntry(i)->bitmap);
+    EXPECT_EQ(static_cast<size_t>(skin->getBitmapCount()), files.size());
+    for (int i = 0; i < skin->getBitmapCount(); ++i) EXPECT_NE(skin->getIndexedBitmap(i), nullptr) << i;
+    // Every line of the file became an entry, and no element is named twice.
+    std::set<int> ids;
+    for (int i = 0; i < skin->getSkinEntryCount(); ++i) EXPECT_TRUE(ids.insert(skin->getSkinEntry(i)->id).second);
+    EXPECT_GE(skin->getSkinEntryCount(), 210);
+    EXPECT_STREQ(skin->getName(), "Tarvon 2");
+}
+
+TEST_F(GeneratedSkin, ControlsLieOnThePanelWithoutCoveringEachOther) {
+    const CRect panel = skin->getRect(0);
+    // Views the editor moves or lays over the panel, and the panel itself.
+    const std::set<std::string> overlays = {"BACKGROUND", "DISPBACKGROUND", "SMALLARROW"};
+    std::vector<std::pair<std::string, CRect>> placed;
+    for (int i = 0; i < skin->getSkinEntryCount(); ++i) {
+        const skin_entry_t* e = skin->getSkinEntry(i);
+        std::string name;
+        for (int t = 0; t < token_count; ++t)
+            if (token_tab[t].id == e->id) name = token_tab[t].name;
+        const CRect r(e->x, e->y, e->x + e->width, e->y + e->height);
+        if (name == "BACKGROUND") continue;
+        // The window shows the panel less two columns and a row.
+        EXPECT_TRUE(r.left >= panel.left + 2 && r.top >= panel.top + 2 && r.right <= panel.right - 4 &&
+                    r.bottom <= panel.bottom - 3)
+            << name << " leaves the visible panel";
+        if (overlays.count(name)) continue;
+        for (const auto& [other, o] : placed)
+            EXPECT_FALSE(r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom)
+                << name << " covers " << other;
+        placed.push_back({name, r});
+    }
+}
+
+TEST_F(GeneratedSkin, GuiIniHoldsTheEditorsDefaults) {
+    const std::string text = testsupport::readText(folder + "Gui.ini");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.rfind("; Tarvon GUI configuration\n", 0), 0u);
+    for (const char* line :
+         {"\nSkin = \"\"\n", "\nSkinShowDialog = 1\n", "\nClearConfirm = 0\n", "\nStickToValue = 1\n", "\nUseKeyboard = 0\n",
+          "\nFloatingDisplay = 1\n", "\nSoftShadows = 0\n", "\nAntiAliasing = 0\n", "\nDisplayCables = 1\n",
+          "\nShowPatchInfo = 1\n", "\nCableTension = 1.000000\n", "\nFrameRateLimit = 0\n", "\nShowSplashSequence = 0\n",
+          "\nKeymap.note1 = 'q'\nKeymap.note2 = '2'\n", "\nKeymap.runstop = SPACE\n", "\nKeymap.next = RETURN\n",
+          "\nKeymap.back = BACK\n", "\nKeymap.pitchmode = TAB\n", "\nKeymap.noteoff = 'm'\n;\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_EQ(text.find("ProgrammingMode"), std::string::npos);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 40), std::string("FunctionButton1 = -1\nFunctionButton2 = -1\n").substr(2));
+    // Settings first, then the 26 key rows.
+    size_t rows = 0;
+    for (size_t at = text.find("\nKeymap."); at != std::string::npos; at = text.find("\nKeymap.", at + 1)) ++rows;
+    EXPECT_EQ(rows, 26u);
+    EXPECT_LT(text.find("ShowSplashSequence"), text.find("Keymap.note1"));
+}
+
+TEST(BundleImages, EveryImageTheEditorAsksForIsFoundByName) {
+    registerBundleImages();
+    const std::set<std::string> wanted = {"splashscreen.png", "upscroll.png",     "bunnybug.png",       "cordplug.png",
+                                          "sliderknob.png",   "hsliderback.png",  "vsliderback.png",    "trimknob.png",
+                                          "horizontalline.png", "spinbox.png",    "closebutton.png"};
+    std::set<std::string> named(kBundleImageNames, kBundleImageNames + kBundleImageCount);
+    EXPECT_EQ(named, wanted);
+    std::map<std::string, std::pair<double, double>> size;
+    for (const std::string& name : wanted) {
+        CBitmap* b = new CBitmap(VSTGUI::CResourceDescription(name.c_str()));
+        EXPECT_TRUE(b->isLoaded()) << name;
+        size[name] = {b->getWidth(), b->getHeight()};
+        b->forget();
+    }
+    // The about box: credits scroll in a window at (32, 68), 90 high, as wide
+    // as the strip, with the version and information lines below it.
+    EXPECT_GE(size["splashscreen.png"].first, 32 + size["upscroll.png"].first);
+    EXPECT_GE(size["splashscreen.png"].second, 186);
+    EXPECT_GT(size["upscroll.png"].second, 90);
+    EXPECT_EQ(std::fmod(size["bunnybug.png"].second, 3), 0);   // three walking frames
+    EXPECT_EQ(std::fmod(size["closebutton.png"].second, 2), 0);   // two frames
+    EXPECT_EQ(std::fmod(size["trimknob.png"].second, size["trimknob.png"].first), 0);
+    EXPECT_GE(size["trimknob.png"].second / size["trimknob.png"].first, 64);
+    EXPECT_EQ(size["spinbox.png"], std::make_pair(67.0, 18.0));
+}
+
+TEST(BundleImages, WrittenSourceNamesEveryImage) {
+    TempDir dir;
+    const std::string path = dir.file("Bundle.cpp");
+    ASSERT_TRUE(skingen::writeBundleSource(path));
+    const std::string text = testsupport::readText(path);
+    for (const skingen::BundleImage& image : skingen::bundleImages())
+        EXPECT_NE(text.find("registerResource(\"" + image.name + "\""), std::string::npos) << image.name;
+    EXPECT_FALSE(skingen::writeBundleSource(dir.file("no/such/folder/Bundle.cpp")));
+}
+
+TEST(Preview, ComposesThePanelFromTheWrittenSkin) {
+    TempDir dir;
+    const std::string folder = dir.path().string() + "/";
+    ASSERT_TRUE(skingen::writeSkin(folder, skingen::buildPanelLayout()));
+    ASSERT_TRUE(skingen::writePreview(folder, dir.file("preview.png")));
+    CBitmap* preview = CBitmap::createFromPath(dir.file("preview.png").c_str());
+    ASSERT_NE(preview, nullptr);
+    CBitmap* panel = CBitmap::createFromPath((folder + "Tarvon Skin/panel.png").c_str());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(preview->getWidth(), panel->getWidth());
+    EXPECT_EQ(preview->getHeight(), panel->getHeight());
+    preview->forget();
+    panel->forget();
+    EXPECT_FALSE(skingen::writePreview(dir.file("empty") + "/", dir.file("x.png")));
+}
+
+}  // namespace
