@@ -118,7 +118,7 @@ void designHeader(Designer& d) {
     d.l.rectangle("SPLASH", kMargin + 8, y + 2, 214, kHeaderHeight - 4);
 
     // Patch name between its arrows; a click on the name opens the patch menu.
-    const int px = 300, pw = 300;
+    const int px = 310, pw = 360;
     d.caption("PATCH", px - 28, y + 14);
     d.l.place("PREVPATCHBUTTON", "prev-button", px - 16, y + 31);
     d.l.rectangle("PATCHBUTTON", px, y + 19, pw, 24);
@@ -126,16 +126,16 @@ void designHeader(Designer& d) {
     d.l.place("NEXTPATCHBUTTON", "next-button", px + pw + 16, y + 31);
 
     // Menu and options, each captioned above.
-    double cx = px + pw + 70;
+    double cx = px + pw + 84;
     const auto headerButton = [&](const std::string& element, const std::string& key, const std::string& text) {
         d.l.place(element, key, cx, y + 33);
         d.caption(text, cx, y + 16, 0);
-        cx += 58;
+        cx += 66;
     };
     headerButton("OPTIONMENU", "menu-button", "OPTIONS");
     const Placement& options = d.l.placements.back();
     d.l.rectangle("OPTIONDROPDOWN", options.x, options.y + options.h + 2, options.w, 2);
-    cx += 20;
+    cx += 30;
     headerButton("OPTIONCABLES", "lamp", "CABLES");
     headerButton("OPTIONMIDILEARN", "lamp", "LEARN");
     headerButton("OPTIONINFO", "lamp", "INFO");
