@@ -83,7 +83,10 @@ void Tarvon::suspend() {
 
 void Tarvon::resume() { AudioEffectX::resume(); }
 
+// A rate the modules cannot run at is refused as a whole: the engine keeps
+// rendering at the last good one.
 void Tarvon::setSampleRate(float rate) {
+    if (!IOModule::isUsableSampleRate(rate)) return;
     AudioEffectX::setSampleRate(rate);
     IOModule::setSampleRate(rate);
 }

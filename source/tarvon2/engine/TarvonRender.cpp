@@ -242,10 +242,10 @@ int Tarvon::block_process(float** inputs, float** outputs, int n, bool replacing
     for (int i = 0; i < render::kNumParameters; ++i) params[i] = patch->getParameter(i);
     render::BlockInputs bi;
     bi.parameters = params;
-    // A host rate the modules refused (zero, negative, absurd) leaves them
-    // at the previous one; the block follows them.
+    // A host rate the modules refused (zero, negative, too low, absurd)
+    // leaves them at the previous one; the block follows them.
     const float hostRate = getEngineSampleRate();
-    const float rate = hostRate > 0.0f && hostRate <= 1.0e7f ? hostRate : static_cast<float>(IOModule::sampleRate());
+    const float rate = IOModule::isUsableSampleRate(hostRate) ? hostRate : static_cast<float>(IOModule::sampleRate());
     bi.rate = rate;
     bi.tempo = getTempo();
     bi.mgTempoSync = patch->getState(tarvon::kStateDelaySync) != 0 || params[66] > 0.5f;

@@ -8,11 +8,13 @@
 #include <thread>
 
 #include "support/SignalMeasure.h"
+#include "tarvon2/dsp/base/IOModule.h"
 #include "tarvon2/dsp/modules/DelayLine.h"
 #include "tarvon2/dsp/voice/Voice.h"
 #include "tarvon2/engine/BufferManager.h"
 #include "tarvon2/engine/EngineHarness.h"
 #include "tarvon2/engine/PatchCords.h"
+#include "tarvon2/registry/TarvonRegistry.h"
 
 namespace {
 
@@ -133,10 +135,12 @@ TEST(RenderLoop, ABlockLongerThanTheBlockSizeRendersLikeShortOnes) {
 
 TEST(RenderLoop, ASampleRateChangeBetweenBlocksKeepsThePitch) {
     // The host's new rate, and the rate the engine then renders at: a rate
-    // the modules refuse leaves everything at the previous one.
+    // the modules refuse (too low for their fastest times, or nonsense)
+    // leaves everything at the previous one.
     struct Case { float set; float expect; };
-    for (const Case c : {Case{96000.0f, 96000.0f}, Case{22050.0f, 22050.0f}, Case{0.0f, 44100.0f},
-                         Case{-48000.0f, 44100.0f}}) {
+    for (const Case c : {Case{96000.0f, 96000.0f}, Case{22050.0f, 22050.0f}, Case{8000.0f, 8000.0f},
+                         Case{0.0f, 44100.0f}, Case{-48000.0f, 44100.0f}, Case{1.0f, 44100.0f},
+                         Case{500.0f, 44100.0f}, Case{999.0f, 44100.0f}, Case{7000.0f, 44100.0f}}) {
         Harness h(44100.0f);
         polyMode(h);
         h.midi(0, 0x90, 57, 100);
@@ -145,8 +149,41 @@ TEST(RenderLoop, ASampleRateChangeBetweenBlocksKeepsThePitch) {
         const std::vector<float> out = h.render(1.0, 512, c.expect);
         const std::vector<float> steady = slice(out, out.size() / 4, out.size());
         ASSERT_TRUE(allFinite(out)) << c.set;
+        EXPECT_LT(peak(out), 8.0) << c.set;
+        EXPECT_EQ(h.engine->getSampleRate(), c.expect) << c.set;
         EXPECT_NEAR(centsBetween(zeroCrossingFrequency(steady, c.expect), 220.0), 0.0, 10.0) << c.set;
     }
+}
+
+// At the lowest rate the engine runs, the fastest envelope, lag, accent and
+// follower times stay stable (the follower's fastest attack alone would
+// need more than two samples' worth of step).
+TEST(RenderLoop, TheFastestTimesStayStableAtTheLowestRate) {
+    const float rate = static_cast<float>(IOModule::kMinSampleRate);
+    Harness h(rate);
+    polyMode(h);
+    h.engine->setAuxInput(1);
+    TarvonPatch* p = h.patch();
+    for (int param : {40, 44, 45, 47, 48, 49, 51, 60, 61, 65}) p->setParameter(param, 0.0f);   // fastest times
+    for (int param : {5, 41, 43, 46, 50}) p->setParameter(param, 1.0f);   // accent, sustains
+    p->setParameter(28, 0.3f);   // aux level
+    ASSERT_TRUE(h.engine->MakeConnection(tarvon::kSockEnvelopeFollower, tarvon::kSockVcaCvInput));
+    std::vector<float> in(256), l, r, out;
+    float* ins[2] = {in.data(), in.data()};
+    for (int b = 0; b < 64; ++b) {
+        for (int i = 0; i < 256; ++i) in[i] = ((b * 256 + i) / 20) % 2 ? 0.5f : -0.5f;   // a square wave in
+        if (b % 8 == 0) h.midi(0, 0x90, 40 + b / 8, 127);
+        if (b % 8 == 4) h.midi(0, 0x80, 40 + b / 8, 0);
+        h.block(l, r, 256);   // hands the notes over
+        l.resize(256);
+        r.resize(256);
+        float* outs[2] = {l.data(), r.data()};
+        h.engine->processReplacing(ins, outs, 256);
+        out.insert(out.end(), l.begin(), l.end());
+    }
+    ASSERT_TRUE(allFinite(out));
+    EXPECT_GT(rms(out), 0.01);
+    EXPECT_LT(peak(out), 8.0);
 }
 
 TEST(RenderLoop, NonFiniteAuxInputNeverReachesTheOutput) {

@@ -29,9 +29,13 @@ inline float sanitize(float x, float lo, float hi, float fallback = 0.0f) {
 }
 
 // One-pole coefficient for QIntegrate: after t seconds the distance to the
-// target has shrunk to a tenth.
+// target has shrunk to a tenth. A time shorter than a few samples gives at
+// most 1 (the target at once): above 1 the step would overshoot, above 2
+// it would grow without bound.
 inline float time_to_coef(double seconds, double sampleRate) {
-    return static_cast<float>(kLn10 / (seconds * sampleRate));
+    const double c = kLn10 / (seconds * sampleRate);
+    if (!(c < 1.0)) return 1.0f;   // zero time and NaN too
+    return c > 0.0 ? static_cast<float>(c) : 0.0f;
 }
 
 }  // namespace dsp

@@ -37,10 +37,8 @@ void IOModule::setOutput(int i, float* p) {
 }
 
 void IOModule::setSampleRate(float rate) {
-    // A host that sends nonsense keeps the previous rate: every module
-    // divides by it.
-    if (!(rate > 0.0f) || rate > 1.0e7f) return;
     const double r = static_cast<double>(rate);
+    if (!isUsableSampleRate(r)) return;   // NaN too
     smp_frq.store(r, std::memory_order_relaxed);
     oo_smp_frq.store(1.0 / r, std::memory_order_relaxed);
 }

@@ -30,7 +30,13 @@ public:
     int getOutputCount() const { return outputCount; }
 
     // Process-wide sample rate, shared by every instance. Written when a
-    // host sets a rate, read by modules on the audio thread.
+    // host sets a rate, read by modules on the audio thread. A rate outside
+    // the usable range is refused and the previous one kept: every module
+    // divides by it, and below the minimum the fastest envelope and lag
+    // times would need steps larger than one sample can take.
+    static constexpr double kMinSampleRate = 8000.0;
+    static constexpr double kMaxSampleRate = 1.0e7;
+    static bool isUsableSampleRate(double rate) { return rate >= kMinSampleRate && rate <= kMaxSampleRate; }
     static void setSampleRate(float rate);
     static double sampleRate() { return smp_frq.load(std::memory_order_relaxed); }
     static double sampleRateInverse() { return oo_smp_frq.load(std::memory_order_relaxed); }

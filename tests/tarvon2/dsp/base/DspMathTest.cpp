@@ -41,6 +41,21 @@ TEST(TimeToCoef, IsLn10OverSamples) {
             EXPECT_FLOAT_EQ(dsp::time_to_coef(t, rate), static_cast<float>(2.30258509299405 / (t * rate)));
 }
 
+// A time of a few samples or less would need a step past the target (above
+// 2 the one-pole grows without bound): the coefficient stops at 1.
+TEST(TimeToCoef, NeverLeavesTheStableRange) {
+    struct Case { double seconds, rate; float expect; };
+    const Case cases[] = {
+        {1.0 / 8000.0, 8000.0, 1.0f},              // ln 10 over one sample
+        {std::exp(-9.0), 8000.0, 1.0f},            // the follower's fastest attack
+        {0.0, 44100.0, 1.0f},
+        {kNaN, 44100.0, 1.0f},
+        {-0.01, 44100.0, 0.0f},
+        {kInf, 44100.0, 0.0f},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dsp::time_to_coef(c.seconds, c.rate), c.expect) << c.seconds << " s at " << c.rate;
+}
+
 class Interp1 : public ::testing::Test {
 protected:
     float t[5] = {1.0f, 3.0f, 10.0f, 20.0f, 40.0f};

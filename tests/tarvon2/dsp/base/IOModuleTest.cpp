@@ -69,7 +69,7 @@ TEST_F(IOModuleRate, DefaultsTo44100) {
 }
 
 TEST_F(IOModuleRate, SetRateStoresRateAndReciprocal) {
-    for (float rate : {44100.0f, 48000.0f, 96000.0f, 22050.0f}) {
+    for (float rate : {44100.0f, 48000.0f, 96000.0f, 22050.0f, 8000.0f}) {
         IOModule::setSampleRate(rate);
         EXPECT_DOUBLE_EQ(IOModule::sampleRate(), static_cast<double>(rate));
         EXPECT_DOUBLE_EQ(IOModule::sampleRateInverse(), 1.0 / static_cast<double>(rate));
@@ -80,7 +80,7 @@ TEST_F(IOModuleRate, SetRateStoresRateAndReciprocal) {
 TEST_F(IOModuleRate, NonsenseRateKeepsThePreviousOne) {
     IOModule::setSampleRate(48000.0f);
     for (float bad : {0.0f, -44100.0f, std::numeric_limits<float>::quiet_NaN(),
-                      std::numeric_limits<float>::infinity()}) {
+                      std::numeric_limits<float>::infinity(), 1.0f, 500.0f, 999.9f, 7999.0f, 2.0e7f}) {
         IOModule::setSampleRate(bad);
         EXPECT_DOUBLE_EQ(IOModule::sampleRate(), 48000.0);
     }
