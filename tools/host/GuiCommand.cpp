@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/host/ChunkFile.h"
 #include "tools/host/CommandSetup.h"
 #include "tools/host/Commands.h"
 
@@ -105,6 +106,15 @@ int runGui(const HostOptions& options) {
             }
         }
         plugin.dispatch(effEditClose);
+    }
+    if (!options.saveChunk.empty()) {
+        const std::vector<unsigned char> bytes = chunk_file::fetch(plugin);
+        if (bytes.empty() || !chunk_file::save(options.saveChunk, bytes)) {
+            std::fprintf(stderr, "tarvon-host: no chunk saved to %s\n", options.saveChunk.c_str());
+            result = 1;
+        } else if (!options.quiet) {
+            std::printf("chunk: %s\n", options.saveChunk.c_str());
+        }
     }
     XDestroyWindow(dpy, window);
     XCloseDisplay(dpy);

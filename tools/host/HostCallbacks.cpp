@@ -73,10 +73,14 @@ VstIntPtr HostCallbacks::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value
             for (const char* capability : kHostCapabilities)
                 if (std::strcmp(static_cast<const char*>(ptr), capability) == 0) return 1;
             return 0;
+        case audioMasterBeginEdit:
+            if (log) std::fprintf(log, "begin-edit %d\n", index);
+            return 1;
+        case audioMasterEndEdit:
+            if (log) std::fprintf(log, "end-edit %d\n", index);
+            return 1;
         case audioMasterUpdateDisplay:
         case audioMasterIOChanged:
-        case audioMasterBeginEdit:
-        case audioMasterEndEdit:
             return 1;
         default:
             return 0;

@@ -20,7 +20,8 @@ const char* hostUsage() {
            "commands:\n"
            "  info     identity, flags, capability answers and every parameter\n"
            "  render   render audio to a WAV file\n"
-           "  gui      open the editor in a window (--seconds: close after; --out <file.png>: screenshot)\n"
+           "  gui      open the editor in a window (--seconds: close after; --out <file.png>: screenshot;\n"
+           "           --save-chunk: the chunk after the editor closed); prints automation and edits\n"
            "options:\n"
            "  --rate <Hz>            sample rate (44100)\n"
            "  --block <n>            block size (512)\n"
@@ -35,6 +36,7 @@ const char* hostUsage() {
            "  --input <file.wav>     audio for the plug-in's inputs, channel by channel (else silence)\n"
            "  --can-do <text>        info: also ask this capability (repeatable)\n"
            "  --save-chunk <file>    save the plug-in's chunk at the end\n"
+           "  --data <folder>        the plug-in's data folder for this run\n"
            "  --quiet                print only errors and the result line\n";
 }
 
@@ -103,6 +105,8 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
             canDo.push_back(text);
         } else if (a == "--save-chunk") {
             if (!value(saveChunk)) return false;
+        } else if (a == "--data") {
+            if (!value(dataFolder)) return false;
         } else if (a == "--run") {
             run = true;
         } else if (a == "--int16") {

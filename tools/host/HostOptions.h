@@ -15,6 +15,7 @@ struct HostOptions {
     std::string loadChunk;
     std::string input;  // WAV file played into the plug-in's audio inputs
     std::string saveChunk;
+    std::string dataFolder;  // the plug-in's data folder for this run ($TARVON_DATA_DIR)
     double sampleRate = 44100.0;
     int blockSize = 512;
     double seconds = -1.0;  // length: seconds, samples or bars (4/4 at the tempo)

@@ -1,0 +1,155 @@
+// The instrument's panel in a real window: tarvon-host opens Tarvon2.so's
+// editor under the X server, the pointer drags a knob through XTest, and
+// the host reports the gesture and saves the chunk with the new value.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FileText.h"
+#include "TempDir.h"
+#include "platform/x11/EmbeddingHost.h"
+#include "tarvon2/editor/TestSkin.h"
+#include "tarvon2/editor/settings/GuiConfigFile.h"
+
+extern char** environ;
+
+namespace {
+
+// The float of parameter `index` in the program record of a saved chunk
+// (records: int32 tag, int32 length, data; the program is a 24-byte name
+// and then the values). NaN when the chunk has no such record.
+float chunkParameter(const std::string& bytes, int index) {
+    constexpr int kProgramTag = 258;
+    size_t at = 0;
+    while (at + 8 <= bytes.size()) {
+        std::int32_t tag, length;
+        std::memcpy(&tag, bytes.data() + at, 4);
+        std::memcpy(&length, bytes.data() + at + 4, 4);
+        if (length < 0) break;
+        const size_t data = at + 8;
+        if (tag == kProgramTag && data + 24 + 4 * (static_cast<size_t>(index) + 1) <= bytes.size()) {
+            float v;
+            std::memcpy(&v, bytes.data() + data + 24 + 4 * static_cast<size_t>(index), 4);
+            return v;
+        }
+        at = data + static_cast<size_t>(length);
+    }
+    return std::nanf("");
+}
+
+// tarvon-host running beside the test, its output going to a file.
+class HostProcess {
+public:
+    HostProcess(const std::vector<std::string>& args, const std::string& outputFile) {
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        running = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~HostProcess() {
+        if (running) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    bool started() const { return running; }
+    // The exit code, -1 when it did not end in time or ended by a signal.
+    int wait(int timeoutMs) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (running && std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                running = false;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid = 0;
+    bool running = false;
+};
+
+TEST(PanelInHost, DraggingTheCutoffKnobAutomatesItAndReachesTheChunk) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    x11test::PointerLock lock;
+    testsupport::TempDir data;
+    editortest::TestSkin skin;
+    skin.folder = data.path().string() + "/";
+    skin.write();
+    GuiSettings settings;
+    ASSERT_TRUE(WriteGuiConfig(skin.folder.c_str(), settings));
+
+    const std::string output = data.file("host-output.txt");
+    const std::string chunk = data.file("after.chunk");
+    setenv("LSAN_OPTIONS", "suppressions=" TARVON_SOURCE_DIR "/tests/platform/x11/fontconfig-leaks.supp", 0);
+    HostProcess host({TARVON_HOST_EXE, "gui", TARVON_PLUGIN_DIR "/Tarvon2.so", "--data", skin.folder, "--seconds",
+                      "8", "--save-chunk", chunk},
+                     output);
+    ASSERT_TRUE(host.started());
+
+    // The host's window, then the editor's window inside it.
+    x11test::TestDisplay display;
+    const std::string title = std::string("tarvon-host: ") + TARVON_PLUGIN_DIR "/Tarvon2.so";
+    Window editor = 0;
+    ASSERT_TRUE(x11test::pumpUntil(
+        [&] {
+            for (Window w : display.windowsNamed(title.c_str())) {
+                const std::vector<Window> kids = display.children(w);
+                if (!kids.empty() && display.viewable(kids[0])) editor = kids[0];
+            }
+            return editor != 0;
+        },
+        [] {}, 20000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));   // the panel's first idle paints it
+
+    // CUTOFFKNOB is the second element of the test skin: drag it upwards.
+    const VSTGUI::CRect knob = editortest::testRect(1, editortest::Kind::Knob);
+    int x = 0, y = 0;
+    display.toRoot(editor, static_cast<int>((knob.left + knob.right) / 2), static_cast<int>((knob.top + knob.bottom) / 2),
+                   x, y);
+    display.movePointer(x, y);
+    display.sync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    display.button(1, true);
+    for (int step = 1; step <= 10; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        display.movePointer(x, y - 6 * step);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    display.button(1, false);
+    display.sync();
+
+    EXPECT_EQ(host.wait(30000), 0);
+    const std::string printed = testsupport::readText(output);
+    EXPECT_NE(printed.find("begin-edit 1\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("automate 1 "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("end-edit 1\n"), std::string::npos) << printed;
+    const float after = chunkParameter(testsupport::readText(chunk), 1);
+    ASSERT_FALSE(std::isnan(after));
+    // The last automation the host saw is the value the chunk keeps.
+    const size_t last = printed.rfind("automate 1 ");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_NEAR(after, std::strtof(printed.c_str() + last + 11, nullptr), 1e-5f);
+    EXPECT_GT(after, 0.0f);
+}
+
+}  // namespace
