@@ -11,6 +11,7 @@
 #include "platform/gui/CFrame.h"
 #include "tarvon2/editor/EditorAlerts.h"
 #include "tarvon2/editor/ParameterTags.h"
+#include "tarvon2/editor/bundle/BundleImages.h"
 #include "tarvon2/editor/elements/ElementTable.h"
 #include "tarvon2/editor/settings/GuiConfigFile.h"
 #include "tarvon2/engine/EditorFactory.h"
@@ -104,6 +105,7 @@ bool TarvonGui::open(void* parentWindow) {
     // mandatory image.
     backgroundBitmap = skin->getBitmap(element::BACKGROUND);
     if (backgroundBitmap) backgroundBitmap->remember();
+    registerBundleImages();
     splashBitmap = bundleImage("splashscreen.png");
     scrollBitmap = bundleImage("upscroll.png");
     easterEggBitmap = bundleImage("bunnybug.png");

@@ -4,11 +4,12 @@
 #include "mycommon/controls/CMyMovieBitmap.h"
 #include "platform/gui/CFrame.h"
 #include "tarvon2/editor/TarvonGui.h"
+#include "tarvon2/engine/Tarvon.h"
 
 using namespace VSTGUI;
 
 void TarvonGui::idle() {
-    if (!frame || !isOpened() || !panelBuilt) return;
+    if (!frame || !isOpened() || !panelBuilt || !engine) return;
     claimEditorThread();
     applyInbox();
     const unsigned long t = now();
@@ -18,6 +19,9 @@ void TarvonGui::idle() {
         if (midiLed && midiLed->getValue() == 1.0f) setMidiLed(false);
         midiLedTick = t;
     }
+
+    // The tempo display follows the engine's tempo, which the host may set.
+    if (CControl* tempo = getElement(element::TEMPODIGITS)) tempo->setValue(static_cast<float>(engine->getTempo()));
 
     // Knobs glide for 500 ms after a program change.
     if (t - knobAnimationTick > kKnobAnimationTicks)
