@@ -64,8 +64,8 @@ int runGui(const HostOptions& options) {
 
     ERect* rect = nullptr;
     plugin.dispatch(effEditGetRect, 0, 0, &rect);
-    const int width = rect && rect->right > rect->left ? rect->right - rect->left : 640;
-    const int height = rect && rect->bottom > rect->top ? rect->bottom - rect->top : 480;
+    int width = rect && rect->right > rect->left ? rect->right - rect->left : 640;
+    int height = rect && rect->bottom > rect->top ? rect->bottom - rect->top : 480;
 
     const Window window = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, static_cast<unsigned>(width),
                                               static_cast<unsigned>(height), 0, 0, 0);
@@ -85,6 +85,14 @@ int runGui(const HostOptions& options) {
         const auto start = Clock::now();
         bool open = true;
         while (open) {
+            // The editor may ask for another window size (once its skin is known).
+            int w = 0, h = 0;
+            if (host.takeWindowSize(w, h) && (w != width || h != height)) {
+                width = w;
+                height = h;
+                XResizeWindow(dpy, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+                XSync(dpy, False);
+            }
             plugin.dispatch(effEditIdle);
             while (XPending(dpy) > 0) {
                 XEvent event;

@@ -79,12 +79,26 @@ VstIntPtr HostCallbacks::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value
         case audioMasterEndEdit:
             if (log) std::fprintf(log, "end-edit %d\n", index);
             return 1;
+        case audioMasterSizeWindow:
+            if (index <= 0 || value <= 0 || index > 16384 || value > 16384) return 0;
+            windowWidth = index;
+            windowHeight = static_cast<int>(value);
+            windowSizeAsked = true;
+            return 1;
         case audioMasterUpdateDisplay:
         case audioMasterIOChanged:
             return 1;
         default:
             return 0;
     }
+}
+
+bool HostCallbacks::takeWindowSize(int& width, int& height) {
+    if (!windowSizeAsked) return false;
+    windowSizeAsked = false;
+    width = windowWidth;
+    height = windowHeight;
+    return true;
 }
 
 VstTimeInfo* HostCallbacks::timeInfo() {

@@ -35,6 +35,9 @@ public:
     void setPlaying(bool on) { playing = on; }
 
     int getAutomationCount() const { return automationCount; }
+    // The editor's last request for a window size since the previous take;
+    // false when there was none.
+    bool takeWindowSize(int& width, int& height);
     int getMidiOutCount() const { return midiOutCount; }
 
 private:
@@ -50,5 +53,8 @@ private:
     bool playing = true;
     int automationCount = 0;
     int midiOutCount = 0;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    bool windowSizeAsked = false;
     VstTimeInfo time{};
 };

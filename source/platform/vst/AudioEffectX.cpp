@@ -46,6 +46,10 @@ bool AudioEffectX::beginEdit(VstInt32 index) {
 
 bool AudioEffectX::endEdit(VstInt32 index) { return callHost(audioMasterEndEdit, index) != 0; }
 
+bool AudioEffectX::sizeWindow(VstInt32 width, VstInt32 height) {
+    return callHost(audioMasterSizeWindow, width, height) != 0;
+}
+
 VstInt32 AudioEffectX::canHostDo(char* text) {
     return callHost(audioMasterCanDo, 0, 0, text) != 0 ? 1 : 0;
 }

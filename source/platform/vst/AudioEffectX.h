@@ -52,4 +52,6 @@ public:
     virtual bool beginEdit(VstInt32 index);
     virtual bool endEdit(VstInt32 index);
     virtual VstInt32 canHostDo(char* text);
+    // Asks the host to resize the editor's window; true when it did.
+    virtual bool sizeWindow(VstInt32 width, VstInt32 height);
 };

@@ -58,6 +58,7 @@ bool TarvonGui::open(void* parentWindow) {
     // What a failed open left behind goes first.
     if (frame || skin) releasePanel();
     // 1. The window. A null parent builds the panel without one (off-screen).
+    const ERect hostRect = rect;
     const bool windowMade = AEffGUIEditor::open(parentWindow);
     if (parentWindow && !windowMade) return false;
     idleCount = 0;
@@ -171,6 +172,11 @@ bool TarvonGui::open(void* parentWindow) {
     // 21. Off whatever the file said; close writes them back so.
     settings.showSplashSequence = 0;
     settings.antiAliasing = 0;
+
+    // The host sized its window before the skin was known: ask it for the
+    // skin's size (hosts that ask again after opening need not).
+    if (windowMade && engine && (rect.right != hostRect.right || rect.bottom != hostRect.bottom))
+        engine->sizeWindow(rect.right - rect.left, rect.bottom - rect.top);
     return true;
 }
 

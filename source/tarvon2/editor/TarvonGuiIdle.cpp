@@ -1,6 +1,8 @@
 // The host's idle call: what the engine posted from other threads is
 // applied, the timed lights and animations step on the editor's tick
 // clock, and the window repaints what changed.
+#include <cmath>
+
 #include "mycommon/controls/CMyMovieBitmap.h"
 #include "platform/gui/CFrame.h"
 #include "tarvon2/editor/TarvonGui.h"
@@ -20,8 +22,10 @@ void TarvonGui::idle() {
         midiLedTick = t;
     }
 
-    // The tempo display follows the engine's tempo, which the host may set.
-    if (CControl* tempo = getElement(element::TEMPODIGITS)) tempo->setValue(static_cast<float>(engine->getTempo()));
+    // The tempo display follows the engine's tempo, which the host may set;
+    // whole beats per minute, rounded (a stored 120 reads back as 119.99...).
+    if (CControl* tempo = getElement(element::TEMPODIGITS))
+        tempo->setValue(static_cast<float>(std::floor(engine->getTempo() + 0.5)));
 
     // Knobs glide for 500 ms after a program change.
     if (t - knobAnimationTick > kKnobAnimationTicks)

@@ -17,10 +17,12 @@ struct HostLog {
     float automatedValue = 0.0f;
     VstTimeInfo time{};
     VstIntPtr eventsAnswer = 1;
+    VstInt32 windowWidth = 0;
+    VstIntPtr windowHeight = 0;
 };
 HostLog* hostLog = nullptr;
 
-VstIntPtr recordingHost(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float opt) {
+VstIntPtr recordingHost(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr value, void*, float opt) {
     if (!hostLog) return 0;
     hostLog->opcodes.push_back(opcode);
     switch (opcode) {
@@ -31,6 +33,10 @@ VstIntPtr recordingHost(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, vo
             return 1;
         case audioMasterGetTime: return reinterpret_cast<VstIntPtr>(&hostLog->time);
         case audioMasterProcessEvents: return hostLog->eventsAnswer;
+        case audioMasterSizeWindow:
+            hostLog->windowWidth = index;
+            hostLog->windowHeight = value;
+            return 1;
         default: return 0;
     }
 }
@@ -190,6 +196,7 @@ TEST_F(PluginBase, WithoutAHostEveryHostServiceAnswersNothing) {
     EXPECT_EQ(effect.getTimeInfo(kVstTempoValid), nullptr);
     EXPECT_FALSE(effect.sendVstEventsToHost(nullptr));
     EXPECT_FALSE(effect.updateDisplay());
+    EXPECT_FALSE(effect.sizeWindow(100, 100));
     EXPECT_EQ(effect.getMasterVersion(), 1);
     effect.resume();
 }
@@ -205,6 +212,9 @@ TEST_F(PluginBase, HostServicesPassTheHostsAnswers) {
     log.eventsAnswer = 0;
     EXPECT_FALSE(effect.sendVstEventsToHost(&events));
     EXPECT_EQ(effect.getMasterVersion(), 2400);
+    EXPECT_TRUE(effect.sizeWindow(1534, 737));
+    EXPECT_EQ(log.windowWidth, 1534);
+    EXPECT_EQ(log.windowHeight, 737);
 }
 
 TEST_F(PluginBase, ResumeAsksForMidiWhenTheEffectTakesIt) {

@@ -9,7 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cairo.h>
+
 #include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -150,6 +153,43 @@ TEST(PanelInHost, DraggingTheCutoffKnobAutomatesItAndReachesTheChunk) {
     ASSERT_NE(last, std::string::npos);
     EXPECT_NEAR(after, std::strtof(printed.c_str() + last + 11, nullptr), 1e-5f);
     EXPECT_GT(after, 0.0f);
+}
+
+// Each of the three plug-in files opens the whole panel of the default skin
+// in the host's window.
+TEST(PanelInHost, EveryPluginOpensTheDefaultPanel) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    x11test::PointerLock lock;   // the window would lie under other tests' pointer
+    namespace fs = std::filesystem;
+    testsupport::TempDir data;
+    const fs::path built = fs::path(TARVON_BINARY_DIR) / "data";
+    for (const char* file : {"Tarvon.skn", "Gui.ini"}) fs::copy_file(built / file, data.path() / file);
+    fs::copy(built / "Tarvon Skin", data.path() / "Tarvon Skin", fs::copy_options::recursive);
+    setenv("LSAN_OPTIONS", "suppressions=" TARVON_SOURCE_DIR "/tests/platform/x11/fontconfig-leaks.supp", 0);
+
+    for (const char* plugin : {"Tarvon2.so", "Tarvon.so", "TarvonFX.so"}) {
+        const std::string shot = data.file(std::string(plugin) + ".png");
+        HostProcess host({TARVON_HOST_EXE, "gui", std::string(TARVON_PLUGIN_DIR "/") + plugin, "--data",
+                          data.path().string(), "--seconds", "1", "--out", shot},
+                         data.file("output.txt"));
+        ASSERT_TRUE(host.started());
+        ASSERT_EQ(host.wait(60000), 0) << plugin;
+        cairo_surface_t* image = cairo_image_surface_create_from_png(shot.c_str());
+        ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << plugin;
+        // The window is the panel's BACKGROUND less 2 pixels across and 1 down.
+        EXPECT_EQ(cairo_image_surface_get_width(image), 1536 - 2) << plugin;
+        EXPECT_EQ(cairo_image_surface_get_height(image), 738 - 1) << plugin;
+        // Not a black window: the panel's face is painted.
+        cairo_surface_flush(image);
+        const unsigned char* pixels = cairo_image_surface_get_data(image);
+        const int stride = cairo_image_surface_get_stride(image);
+        int painted = 0;
+        for (int y = 0; y < 737; y += 37)
+            for (int x = 0; x < 1534; x += 59)
+                painted += (reinterpret_cast<const std::uint32_t*>(pixels + y * stride)[x] & 0xFFFFFF) != 0;
+        EXPECT_GT(painted, 200) << plugin;
+        cairo_surface_destroy(image);
+    }
 }
 
 }  // namespace
