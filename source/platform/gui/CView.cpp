@@ -39,6 +39,8 @@ CMouseEventResult CView::onMouseExited(CPoint&, const CButtonState&) { return kM
 
 bool CView::onWheel(const CPoint&, const CMouseWheelAxis&, const float&, const CButtonState&) { return false; }
 
+bool CView::onDrop(CDragContainer*, const CPoint&) { return false; }
+
 int CView::onKeyDown(VstKeyCode&) { return -1; }
 int CView::onKeyUp(VstKeyCode&) { return -1; }
 

@@ -8,6 +8,7 @@
 namespace VSTGUI {
 
 class CBitmap;
+class CDragContainer;
 class CDrawContext;
 class CFrame;
 class CViewContainer;
@@ -36,6 +37,12 @@ public:
     bool onWheel(const CPoint& where, const float& distance, const CButtonState& buttons) {
         return onWheel(where, kMouseWheelAxisY, distance, buttons);
     }
+    // Drag and drop; `where` is in the parent's coordinates. onDrop returns
+    // whether the view took what was dropped.
+    virtual bool onDrop(CDragContainer* drag, const CPoint& where);
+    virtual void onDragEnter(CDragContainer* drag, const CPoint& where) {}
+    virtual void onDragLeave(CDragContainer* drag, const CPoint& where) {}
+    virtual void onDragMove(CDragContainer* drag, const CPoint& where) {}
     // Keys: return 1 when handled, -1 when not.
     virtual int onKeyDown(VstKeyCode& key);
     virtual int onKeyUp(VstKeyCode& key);

@@ -101,8 +101,21 @@ CView* CViewContainer::getViewAt(const CPoint& where) const {
     return nullptr;
 }
 
+void CViewContainer::updateHover(const CPoint& local, const CButtonState& buttons) {
+    CView* under = getViewAt(local);
+    if (under == hoverView) return;
+    CPoint p = local;
+    if (hoverView) hoverView->onMouseExited(p, buttons);
+    hoverView = under;
+    p = local;
+    if (hoverView) hoverView->onMouseEntered(p, buttons);
+}
+
 CMouseEventResult CViewContainer::onMouseDown(CPoint& where, const CButtonState& buttons) {
     const CPoint local = toChild(where);
+    // A press is also where the pointer is: a view pressed without a move
+    // before it has the pointer over it, and hears it leave after the drag.
+    updateHover(local, buttons);
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         CView* v = *it;
         if (!v->isVisible() || !v->getMouseEnabled() || !v->getMouseableArea().pointInside(local)) continue;
@@ -135,14 +148,8 @@ CMouseEventResult CViewContainer::onMouseMoved(CPoint& where, const CButtonState
         if (r == kMouseEventNotHandled || r == kMouseEventNotImplemented) mouseDownView = nullptr;
         return kMouseEventHandled;
     }
-    CView* under = getViewAt(local);
-    if (under != hoverView) {
-        CPoint p = local;
-        if (hoverView) hoverView->onMouseExited(p, buttons);
-        hoverView = under;
-        p = local;
-        if (hoverView) hoverView->onMouseEntered(p, buttons);
-    }
+    updateHover(local, buttons);
+    CView* under = hoverView;
     if (!under) return kMouseEventNotHandled;
     CPoint p = local;
     return under->onMouseMoved(p, buttons);
@@ -164,6 +171,16 @@ bool CViewContainer::onWheel(const CPoint& where, const CMouseWheelAxis& axis, c
         CView* v = *it;
         if (!v->isVisible() || !v->getMouseEnabled() || !v->getMouseableArea().pointInside(local)) continue;
         if (v->onWheel(local, axis, distance, buttons)) return true;
+    }
+    return false;
+}
+
+bool CViewContainer::onDrop(CDragContainer* drag, const CPoint& where) {
+    const CPoint local = toChild(where);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        CView* v = *it;
+        if (!v->isVisible() || !v->getMouseEnabled() || !v->getMouseableArea().pointInside(local)) continue;
+        if (v->onDrop(drag, local)) return true;
     }
     return false;
 }

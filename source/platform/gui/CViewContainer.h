@@ -39,6 +39,9 @@ public:
     bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
                  const CButtonState& buttons) override;
 
+    // A drop goes to the topmost view under the point that takes it.
+    bool onDrop(CDragContainer* drag, const CPoint& where) override;
+
     bool isContainer() const override { return true; }
     bool isDirty() const override;
     // Turns the dirty marks of this container's views into invalid regions.
@@ -50,6 +53,8 @@ public:
 
 protected:
     CPoint toChild(const CPoint& where) const;
+    // Tells the views the pointer left and entered (local coordinates).
+    void updateHover(const CPoint& local, const CButtonState& buttons);
     virtual void drawBackgroundRect(CDrawContext* context, const CRect& updateRect);
 
     std::vector<CView*> children;
