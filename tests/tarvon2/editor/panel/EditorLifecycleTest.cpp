@@ -63,7 +63,8 @@ TEST(EditorLifecycle, WithoutASkinFileTheOpenFailsWithOneAlert) {
 // the skin alert, the choice of skin is forgotten, the next open uses the
 // default skin.
 TEST(EditorLifecycle, ASkinLackingAMandatoryImageIsAbandoned) {
-    for (int missing : {element::BACKGROUND, element::CUTOFFKNOB, element::STEPSDIGITS, element::VCO2LED8}) {
+    for (int missing : {element::BACKGROUND, element::CUTOFFKNOB, element::STEPSDIGITS, element::VCO2LED8,
+                        element::SOCKET1, element::VCKNOB3, element::DISPBACKGROUND}) {
         EditorRig rig;
         editortest::TestSkin broken = rig.skin;
         broken.fileName = "Broken.skn";
@@ -92,7 +93,8 @@ TEST(EditorLifecycle, ASkinLackingAMandatoryImageIsAbandoned) {
         EXPECT_NE(guiIni(rig).find("Skin = \"\"\n"), std::string::npos) << missing;
 
         ASSERT_TRUE(rig.open()) << missing;
-        EXPECT_NE(rig.editor->getElement(missing == element::BACKGROUND ? element::CUTOFFKNOB : missing), nullptr);
+        EXPECT_TRUE(rig.editor->isSkinValid()) << missing;
+        EXPECT_NE(rig.editor->getElement(element::VCKNOB3), nullptr) << missing;
         rig.editor->close();
     }
 }
