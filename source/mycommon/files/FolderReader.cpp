@@ -45,7 +45,7 @@ bool FolderReader::identity(dev_t& device, ino_t& inode) const {
 bool FolderChain::enter(const FolderReader& folder) {
     dev_t device;
     ino_t inode;
-    if (depth >= kMaxDepth || !folder.identity(device, inode)) return false;
+    if (!read() || depth >= kMaxDepth || !folder.identity(device, inode)) return false;
     for (int i = 0; i < depth; ++i)
         if (devices[i] == device && inodes[i] == inode) return false;
     devices[depth] = device;

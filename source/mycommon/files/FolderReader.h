@@ -27,20 +27,29 @@ private:
     bool pathFits;
 };
 
-// The folders a walk is inside, from the root down; bounded by the depth limit.
+// The folders a walk is inside, from the root down (bounded by the depth
+// limit), and what the whole walk has read so far. Links can make a small
+// tree look endless without any loop (every level linking several times to
+// the next): the walk ends once it has read kMaxReads entries, folders and
+// files alike, so a scan at start-up always comes to an end.
 class FolderChain {
 public:
     static constexpr int kMaxDepth = 64;
+    static constexpr long kMaxReads = 50000;
 
-    // False when the folder is already on the chain (a loop) or the chain is
-    // full; otherwise pushes it.
+    // False when the folder is already on the chain (a loop), the chain is
+    // full or the walk has read all it may; otherwise pushes it. Entering
+    // counts as one read.
     bool enter(const FolderReader& folder);
     void leave() {
         if (depth > 0) --depth;
     }
+    // Counts one entry read; false once the walk has read all it may.
+    bool read() { return ++reads <= kMaxReads; }
 
 private:
     dev_t devices[kMaxDepth];
     ino_t inodes[kMaxDepth];
     int depth = 0;
+    long reads = 0;
 };

@@ -62,7 +62,7 @@ void dirList::scanLevel(const char* scanFolder, int level, FolderChain& chain) {
     int fileIndex = 0;
     FolderReader::Kind kind;
     while (const char* name = reader.next(kind)) {
-        if (entryCount >= kMaxEntries) break;
+        if (entryCount >= kMaxEntries || !chain.read()) break;
         if (kind == FolderReader::Folder && subfolders) {
             char sub[dirEntry::kTextSize];
             int n = std::snprintf(sub, sizeof(sub), "%s/%s", scanFolder, name);

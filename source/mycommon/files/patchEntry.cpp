@@ -59,7 +59,7 @@ void walk(const char* folder, long bank, long depth, FolderChain& chain, std::ve
     int fileCounter = 0;
     FolderReader::Kind kind;
     while (const char* name = reader.next(kind)) {
-        if (int(out.size()) >= kPatchTreeMaxEntries) break;
+        if (int(out.size()) >= kPatchTreeMaxEntries || !chain.read()) break;
         if (kind == FolderReader::Folder) {
             char sub[1024];
             int n = std::snprintf(sub, sizeof(sub), "%s%s/", folder, name);

@@ -3,14 +3,18 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <limits>
+
+#include "mycommon/files/RegularFile.h"
 
 ImageFileReader::ImageFileReader(const char* path) {
     if (!path || !*path) return;
-    file = std::fopen(path, "rb");
+    // Only regular files: a pipe or a device has no size to check against
+    // (the size limit is the reader's own).
+    file = open_regular_file(path, "rb", std::numeric_limits<long long>::max());
     if (!file) return;
     struct stat info;
-    // Only regular files: a pipe or a device has no size to check against.
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fstat(fileno(file), &info) != 0) {
         std::fclose(file);
         file = nullptr;
         return;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "mycommon/files/RegularFile.h"
+
 namespace {
 
 const char* skip_blanks(const char* p) {
@@ -81,7 +83,7 @@ bool SCL::read_line(char* line) {
 }
 
 bool SCL::read(const char* path) {
-    file = std::fopen(path, "r");
+    file = open_regular_file(path);
     if (file == nullptr) return false;
 
     char line[kLineSize];

@@ -6,12 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "mycommon/files/RegularFile.h"
+
 namespace {
 
 bool usable_frequency(float f) { return std::isfinite(f) && f > 0.0f; }
 
-// Next token of up to size - 1 characters; a longer token is returned cut,
-// flagged as too long. False at the end of the file.
+// Next token of up to size - 1 characters. A longer one is no number the
+// list can hold: reading stops there, with the token cut and flagged as too
+// long. False at the end of the file.
 bool read_token(FILE* file, char* token, int size, bool* too_long) {
     int c;
     do {
@@ -21,11 +24,11 @@ bool read_token(FILE* file, char* token, int size, bool* too_long) {
     int n = 0;
     *too_long = false;
     while (c != EOF && !std::isspace(c)) {
-        if (n < size - 1) {
-            token[n++] = static_cast<char>(c);
-        } else {
+        if (n == size - 1) {
             *too_long = true;
+            break;
         }
+        token[n++] = static_cast<char>(c);
         c = std::fgetc(file);
     }
     token[n] = '\0';
@@ -60,7 +63,7 @@ bool read_scala_tuning(SCL& scale, const char* path, float base, float table[kTu
 }
 
 bool read_frequency_list(const char* path, float table[kTuningTableSize]) {
-    FILE* file = std::fopen(path, "r");
+    FILE* file = open_regular_file(path);
     if (file == nullptr) return false;
     float read[kTuningTableSize];
     char token[64];

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "mycommon/files/AtomicFileWriter.h"
+#include "mycommon/files/RegularFile.h"
 #include "tarvon2/config/IniScanner.h"
 
 namespace {
@@ -103,7 +104,7 @@ bool apply_integer(TarvonSettings& s, ConfigKey key, const char* token) {
 }  // namespace
 
 bool read_config_file(const char* path, TarvonSettings& settings) {
-    FILE* file = path ? std::fopen(path, "r") : nullptr;
+    FILE* file = open_regular_file(path);
     if (file == nullptr) return false;
     settings.readKeys = 0;
     IniScanner in(file);

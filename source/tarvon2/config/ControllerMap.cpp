@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "mycommon/files/AtomicFileWriter.h"
+#include "mycommon/files/RegularFile.h"
 #include "mycommon/text/TextHelpers.h"
 #include "tarvon2/config/IniScanner.h"
 #include "tarvon2/registry/ParameterTable.h"
@@ -108,7 +109,7 @@ bool ControllerMap::Write(const char* path, const ParameterTable& parameters) co
 }
 
 bool ControllerMap::Read(const char* path, const ParameterTable& parameters) {
-    FILE* file = path ? std::fopen(path, "r") : nullptr;
+    FILE* file = open_regular_file(path);
     if (file == nullptr) return false;
     const int count = parameters.getCount();
     // Lines read so far per key, counted at the first parameter bearing the

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "mycommon/files/patchEntry.h"
+#include "mycommon/files/RegularFile.h"
 #include "mycommon/text/DataFolder.h"
 #include "mycommon/text/TextHelpers.h"
 #include "tarvon2/dsp/sources/Wavetable.h"
@@ -78,7 +79,7 @@ void Tarvon::Initialize() {
     if (haveFolder) {
         listPatches(patchDir);
         if (dataFolderPath(path, sizeof path, "StartupPatch.ini")) {
-            if (FILE* file = std::fopen(path, "r")) {
+            if (FILE* file = open_regular_file(path)) {
                 // A name too long for its field is not loaded cut short.
                 const int length = read_quoted_string(file, startupPatch);
                 std::fclose(file);

@@ -9,6 +9,7 @@
 #include "tarvon2/patch/PatchTextReader.h"
 #include "tarvon2/patch/TarvonPatch.h"
 #include "mycommon/files/AtomicFileWriter.h"
+#include "mycommon/files/RegularFile.h"
 #include "mycommon/text/HexBlock.h"
 
 namespace {
@@ -76,7 +77,7 @@ bool TarvonPatch::Save(const TarvonPatchTables& tables, const char* path) const 
 
 bool TarvonPatch::Load(const TarvonPatchTables& tables, const char* path) {
     if (!path) return false;
-    FILE* f = std::fopen(path, "r");
+    FILE* f = open_regular_file(path);
     if (!f) return false;
     FileCloser closer{f};
     PatchTextReader in(f);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "mycommon/files/RegularFile.h"
+
 namespace {
 
 // Two characters per note name, C to B.
@@ -354,7 +356,7 @@ bool TarvonPattern::Save(const char* path) const {
 
 bool TarvonPattern::Load(const char* path) {
     if (!path) return false;
-    FILE* file = std::fopen(path, "r");
+    FILE* file = open_regular_file(path);
     if (!file) return false;
     int stored = 0;
     int current = 0;  // a first line without a known name plays C

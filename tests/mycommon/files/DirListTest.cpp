@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "mycommon/files/FolderReader.h"
 #include "mycommon/files/dirList.h"
+#include "support/LinkFan.h"
 #include "support/TempDir.h"
+#include "support/Watchdog.h"
 
 namespace fs = std::filesystem;
 
@@ -122,6 +125,24 @@ TEST(DirList, SymbolicLinkLoopsAndDeepTreesEnd) {
     }
     EXPECT_EQ(1, files);  // p.tarv once; bottom.tarv lies below the depth limit
     EXPECT_LE(deepest, dirList::kMaxLevel);
+}
+
+// Links that fan out (every level linking five times to the next) make a
+// small tree look endless without a loop or a file: the walk still ends,
+// folders counting against its limit as well as files.
+TEST(DirList, AFanOfLinkedFoldersEndsTheWalk) {
+    testsupport::TempDir dir;
+    testsupport::makeLinkFan(dir.path() / "Patches", 12, 5);
+    dirList list;
+    list.setDirectory((dir.path() / "Patches").c_str());
+    list.setExtensionFilter("tarv");
+    {
+        testsupport::Watchdog dog("the folder list over linked folders");
+        list.refresh();
+    }
+    const int count = list.getCount(list.getFirstEntry());
+    EXPECT_GT(count, 10);   // every level once at least
+    EXPECT_LE(count, FolderChain::kMaxReads);
 }
 
 TEST(DirList, SortOrdersTheFilesOfEachLevelAndKeepsFoldersInPlace) {

@@ -4,8 +4,11 @@
 #include <fstream>
 #include <string>
 
+#include "mycommon/files/FolderReader.h"
 #include "mycommon/files/patchEntry.h"
+#include "support/LinkFan.h"
 #include "support/TempDir.h"
+#include "support/Watchdog.h"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +60,19 @@ TEST(PatchTree, DepthLimitAndLinkLoops) {
     listPatches(slashed(dir.path()).c_str());
     // Folders down to depth 10 are walked; the eleventh is not; the loop adds nothing.
     EXPECT_EQ(10, patchListCount());
+}
+
+// Twelve levels of five links each to the next: no loop, no file, but some
+// 5^10 folders to a walk that follows every link. Folders count against the
+// walk's limit as well as files, so it ends.
+TEST(PatchTree, AFanOfLinkedFoldersEndsTheWalk) {
+    testsupport::TempDir dir;
+    testsupport::makeLinkFan(dir.path() / "Patches", 12, 5);
+    touch(dir.path() / "Patches.levels" / "10" / "deep.tarv");   // at the deepest level walked
+    testsupport::Watchdog dog("the patch tree walk over linked folders");
+    listPatches(slashed(dir.path() / "Patches").c_str());
+    EXPECT_GE(patchListCount(), 1);   // met on the way down
+    EXPECT_LE(patchListCount(), FolderChain::kMaxReads);
 }
 
 TEST(PatchTree, EntriesCopyTheirTexts) {

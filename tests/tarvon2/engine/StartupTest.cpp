@@ -9,8 +9,12 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "support/FileText.h"
+#include "support/LinkFan.h"
 #include "support/TempDir.h"
+#include "support/Watchdog.h"
 #include "tarvon2/dsp/tables/LookupTables.h"
 #include "tarvon2/engine/Tarvon.h"
 #include "tarvon2/patch/TarvonPatch.h"
@@ -232,6 +236,58 @@ TEST_F(Startup, EachCorruptFileLeavesItsOwnDefaultsAndTheRestWorks) {
                       dir.path().string() + "/Tarvon Patches/Tarvon Patch.tarv");
             EXPECT_FLOAT_EQ(engine->getParameter(tarvon::kFilterCutoff), 0.5f);
         }
+    }
+}
+
+// Whatever the data folder names, start-up comes to an end: a tuning file
+// that never ends or blocks, any file of the folder made a FIFO, a patch
+// folder whose links fan out. What cannot be read is left like a missing
+// file and the rest works.
+TEST_F(Startup, NothingTheDataFolderNamesCanHangStartUp) {
+    enum Kind { kFifo, kTuningName, kLinkFan };
+    const struct {
+        const char* name;
+        Kind kind;
+        std::string what;   // the file made a FIFO, or the name given as the tuning
+    } cases[] = {
+        {"tuning /dev/zero", kTuningName, "/dev/zero"},
+        {"tuning a FIFO list", kFifo, "tuning.txt"},
+        {"tuning a FIFO scale", kFifo, "fifths.scl"},
+        {"start-up patch a FIFO", kFifo, "Tarvon Patches/Bass/Acid.tarv"},
+        {"Config.ini a FIFO", kFifo, "Config.ini"},
+        {"MidiCC.ini a FIFO", kFifo, "MidiCC.ini"},
+        {"StartupPatch.ini a FIFO", kFifo, "StartupPatch.ini"},
+        {"a wavetable a FIFO", kFifo, "Tarvon Data/wtsaw.dat"},
+        {"linked patch folders", kLinkFan, "Tarvon Patches/Links"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        writeEveryFile();
+        if (c.kind == kTuningName) {
+            testsupport::writeText(file("Config.ini"), "MaxPolyphony = 12\nTuningMode = 0\nTuning = \"" + c.what + "\"\n");
+        } else if (c.kind == kFifo) {
+            if (c.what == "tuning.txt")
+                testsupport::writeText(file("Config.ini"), "MaxPolyphony = 12\nTuning = \"" + file(c.what).string() + "\"\n");
+            std::filesystem::create_directories(file(c.what).parent_path());
+            std::filesystem::remove(file(c.what));
+            ASSERT_EQ(mkfifo(file(c.what).c_str(), 0600), 0);
+        } else {
+            testsupport::makeLinkFan(file(c.what), 12, 5);
+        }
+        testsupport::Watchdog dog(std::string("start-up and shut-down with ") + c.name);
+        auto engine = start();
+        const std::string which = c.what;
+        EXPECT_EQ(engine->getMaxPolyphony(), which == "Config.ini" ? 6 : 12);
+        if (which == "/dev/zero" || which == "tuning.txt" || which == "fifths.scl" || which == "Config.ini")
+            expectEqualTemperedTuning(*engine);
+        else
+            EXPECT_FLOAT_EQ(engine->getTuningTable()[1], noteFreqTab[0] * 1.5f);
+        if (which == "MidiCC.ini") expectDefaultMap(*engine);
+        const bool patchLoads = which != "StartupPatch.ini" && which.find("Acid.tarv") == std::string::npos;
+        EXPECT_FLOAT_EQ(engine->getParameter(tarvon::kFilterCutoff), patchLoads ? 0.25f : 0.5f);
+        engine.reset();
     }
 }
 

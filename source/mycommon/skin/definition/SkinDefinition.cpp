@@ -1,12 +1,12 @@
 #include "mycommon/skin/definition/SkinDefinition.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 
+#include "mycommon/files/RegularFile.h"
 #include "mycommon/skin/definition/SkinScanner.h"
 #include "mycommon/text/TextHelpers.h"
 
@@ -33,20 +33,6 @@ Keyword keywordOf(const char* word) {
 }
 
 std::uint8_t low8(long v) { return static_cast<std::uint8_t>(static_cast<unsigned long>(v) & 0xFF); }
-
-// Opens only regular files: a skin must not make the reader wait on a
-// pipe or a device.
-FILE* openRegular(const char* path) {
-    if (!path || !*path) return nullptr;
-    FILE* f = std::fopen(path, "r");
-    if (!f) return nullptr;
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
-        return nullptr;
-    }
-    return f;
-}
 
 // An included name is taken from the folder of the file that includes it
 // (an absolute name as it is), never from the host's working folder.
@@ -169,7 +155,7 @@ void SkinDefinition::appendEntry(const char* user, int id, const char* bitmap, c
 }
 
 int SkinDefinition::parseFile(const char* path, int depth) {
-    FILE* file = openRegular(path);
+    FILE* file = open_regular_file(path);
     if (!file) return 0;
     SkinScanner in(file);
     char word[skin_entry_t::kTextSize];

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "mycommon/files/RegularFile.h"
+
 #include "tarvon2/dsp/base/DspMath.h"
 
 namespace {
@@ -24,7 +26,7 @@ float readFloat32(const unsigned char* p) {
 }
 
 bool readWholeFile(const char* path, std::size_t limit, std::vector<unsigned char>& out) {
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = open_regular_file(path, "rb", static_cast<long long>(limit));
     if (!f) return false;
     bool ok = std::fseek(f, 0, SEEK_END) == 0;
     const long size = ok ? std::ftell(f) : -1;

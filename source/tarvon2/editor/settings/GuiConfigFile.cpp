@@ -11,6 +11,7 @@
 #include <string>
 
 #include "mycommon/files/AtomicFileWriter.h"
+#include "mycommon/files/RegularFile.h"
 #include "tarvon2/config/IniScanner.h"
 
 namespace {
@@ -89,7 +90,7 @@ const char* virtualKeyName(int virtualKey) {
 }  // namespace
 
 bool ReadGuiConfig(const char* folder, GuiSettings& settings, keymap_entry_t* rows, int rowCount) {
-    FILE* file = std::fopen(filePath(folder).c_str(), "r");
+    FILE* file = open_regular_file(filePath(folder).c_str());
     if (!file) return false;
     IniScanner in(file);
     char key[kKeySize];
