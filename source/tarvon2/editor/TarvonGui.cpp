@@ -156,6 +156,9 @@ bool TarvonGui::open(void* parentWindow) {
         if (engine) engine->setParameterData(r.parameter, parameterControls[r.parameter]);
     }
 
+    // 16. The dialogs.
+    makeDialogs();
+
     // 17.
     opened.store(true, std::memory_order_relaxed);
     panelBuilt = true;
@@ -196,6 +199,7 @@ void TarvonGui::releasePanel() {
         parameterControls[p] = nullptr;
     }
     releaseEasterEggSprite();
+    releaseDialogs();   // they take their views out of the frame
     if (frame) {
         frame->setPlatformFrame(nullptr);
         frame->setMenuPresenter(nullptr);

@@ -16,6 +16,7 @@
 //   TarvonGuiSkinBuilder.cpp   controls named by the skin itself (buildGUI)
 //   TarvonGuiRefresh.cpp       the panel shows the engine's state; cords
 //   TarvonGuiIdle.cpp          the host's idle call
+//   TarvonGuiDialogs.cpp       the three dialogs' handlers, made at every open
 // and the folders settings/ (Gui.ini, key map) and handover/ (the lock-free
 // inbox between the engine's threads and the editor's).
 //
@@ -50,6 +51,9 @@ class CPatchCord;
 class CPatchSocket;
 class CTextDisplay;
 class PanelBuilder;
+class PatchInfoHandler;
+class PreferencesHandler;
+class RandomHandler;
 class Skin;
 class Tarvon;
 class dirList;
@@ -133,6 +137,9 @@ public:
     int getAntiAliasing() const { return settings.antiAliasing; }
     bool getDisplayCables() const { return settings.displayCables != 0; }
     void setDisplayCables(bool on) { settings.displayCables = on ? 1 : 0; }
+    // Whether the pattern clear key asks first (the preferences dialog edits it).
+    bool getClearConfirm() const { return settings.clearConfirm != 0; }
+    void setClearConfirm(int confirm) { settings.clearConfirm = confirm; }
 
     // ---- what tests and the other editor files read -----------------------------
     bool isOpened() const { return opened.load(std::memory_order_relaxed); }
@@ -149,6 +156,10 @@ public:
     int getEditedTag() const { return editedTag; }
     int getSkinControlCount() const { return skinControlCount; }
     VSTGUI::CControl* getSkinControl(int i) const;
+    // The dialogs of this open, none while the window is closed.
+    PatchInfoHandler* getPatchInfoHandler() const { return patchInfoHandler; }
+    PreferencesHandler* getPreferencesHandler() const { return preferencesHandler; }
+    RandomHandler* getRandomHandler() const { return randomHandler; }
 
 protected:
     // ---- lifecycle -----------------------------------------------------------------
@@ -219,6 +230,17 @@ protected:
     dirList* patchFolderList = nullptr;
     int bankIndex = 0;
     int patchIndex = 0;
+
+    // ---- dialogs: made by every open, released before the frame ----------------
+    // The option menu's "Show Patch Info", the patch info button and a load
+    // of a patch with info open patchInfoHandler (every load through the
+    // editor also calls its update); "Preferences..." opens
+    // preferencesHandler, the pattern menu's "Advanced Random..." randomHandler.
+    PatchInfoHandler* patchInfoHandler = nullptr;
+    PreferencesHandler* preferencesHandler = nullptr;
+    RandomHandler* randomHandler = nullptr;
+    void makeDialogs();
+    void releaseDialogs();
 
     // ---- interaction state -----------------------------------------------------------
     VSTGUI::CControl* lastControl = nullptr;

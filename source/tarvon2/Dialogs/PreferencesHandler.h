@@ -1,0 +1,62 @@
+#pragma once
+// The preferences dialog: the engine settings Config.ini normally gives
+// (oscillator and filter model, sync to host, polyphony, pitch-bend range)
+// and the editor's pattern-clear confirmation, in one panel centred over
+// the front panel. Changes act at once; "Reset" reads Config.ini and
+// Gui.ini again, "Save Defaults" writes the engine's settings to
+// Config.ini. The dialog keeps no settings of its own.
+//
+// The editor makes one handler every time its window opens and releases it
+// before the window closes.
+#include "platform/gui/CControl.h"
+#include "tarvon2/Dialogs/DialogBody.h"
+
+class Tarvon;
+class TarvonGui;
+
+class PreferencesHandler : public VSTGUI::CControlListener {
+public:
+    static constexpr int kDialogWidth = 600;
+    static constexpr int kDialogHeight = 250;
+    // The controls' tags.
+    enum : int {
+        kAliasingFree = 1,
+        kDiodeLadder = 2,
+        kMc202 = 3,
+        kMc202Oversampled = 4,
+        kSyncToHost = 5,
+        kConfirmClear = 6,
+        kPolyphony = 7,
+        kBendRange = 8,
+        kReset = 9,
+        kSaveDefaults = 10,
+        kCloseBox = 11,
+        kDone = 12,
+    };
+
+    PreferencesHandler(Tarvon* engine, VSTGUI::CFrame* frame);
+    ~PreferencesHandler() override;
+    PreferencesHandler(const PreferencesHandler&) = delete;
+    PreferencesHandler& operator=(const PreferencesHandler&) = delete;
+
+    void open();
+    void close();
+    // The current settings into the controls.
+    void update();
+    void valueChanged(VSTGUI::CControl* control) override;
+    void idle() {}
+
+    bool isOpen() const { return openFlag; }
+    DialogPanel* getContainer() const { return body.panel(); }
+    VSTGUI::CControl* getControl(int tag) const { return body.control(tag); }
+
+private:
+    void buildGUI();
+    void showCount(int tag, const char* format, int count, int top);
+    void setBox(int tag, bool on);
+
+    bool openFlag = false;
+    Tarvon* engine;
+    TarvonGui* editor;
+    DialogBody body;
+};
