@@ -29,12 +29,23 @@ public:
     // The step's arithmetic from state v towards xo (the input with the
     // offset added), for callers that keep the state of several
     // integrators side by side.
+    //
+    // k2 and k3 are computed in double and rounded to float. Their rounded
+    // values reach the double sums through k + k, a float sum that is exact:
+    // GCC 12 at -O3, vectorising the filter's lanes in pairs, folds a float
+    // rounding followed directly by a widening back to double into nothing,
+    // so lanes run that way kept the unrounded values and drifted from a
+    // filter run alone. (2k)/4 and 2k are the values k/2 and 2k the step
+    // asks for, bit for bit.
     [[gnu::always_inline]] static float RungeKuttaStep(float xo, float v, float g) {
+        const double gd = g, xd = xo, vd = v;
         const float k1 = (xo - v) * g;
-        const float k2 = static_cast<float>(static_cast<double>(g) * (static_cast<double>(xo) - (static_cast<double>(v) + static_cast<double>(k1) * 0.5)));
-        const float k3 = static_cast<float>(static_cast<double>(g) * (static_cast<double>(xo) - (static_cast<double>(v) + static_cast<double>(k2) * 0.5)));
+        const float k2 = static_cast<float>(gd * (xd - (vd + static_cast<double>(k1) * 0.5)));
+        const double twoK2 = static_cast<double>(k2 + k2);
+        const float k3 = static_cast<float>(gd * (xd - (vd + twoK2 * 0.25)));
+        const double twoK3 = static_cast<double>(k3 + k3);
         const float k4 = (xo - (v + k3)) * g;
-        return static_cast<float>(static_cast<double>(v) + (static_cast<double>(k1) + 2.0 * k2 + 2.0 * k3 + k4) * 0.16666666666666666);
+        return static_cast<float>(vd + (static_cast<double>(k1) + twoK2 + twoK3 + static_cast<double>(k4)) * 0.16666666666666666);
     }
     T GetOffset() const { return offset; }
     void SetState(T v, T o) {
