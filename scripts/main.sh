@@ -7,8 +7,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
 
-echo "== build"
-bash scripts/build.sh build
+echo "== build the plug-ins, the host and the data folder"
+# Only what this job uses: the test command builds the tests and benchmarks.
+bash scripts/build.sh build -- Tarvon2 Tarvon TarvonFX tarvon-host tarvon_data
 
 echo "== install the plug-ins"
 mkdir -p "$HOME/.vst"
@@ -28,25 +29,20 @@ fi
 
 echo "== install the data folder"
 mkdir -p "$data"
-if cmake --build build --target help 2>/dev/null | grep -q '^tarvon_data:'; then
-  cmake --build build --target tarvon_data >/dev/null
-  # Settings and patches the user may have changed are never overwritten;
-  # the default skin (Tarvon.skn, "Tarvon Skin/") is brought up to date, and
-  # skins of the user's own, in files of their own, are left alone.
-  (cd build/data && find . -type f -print0) | while IFS= read -r -d '' file; do
-    rel="${file#./}"
-    dest="$data$rel"
-    case "$rel" in
-      Config.ini|MidiCC.ini|Gui.ini|StartupPatch.ini|*.map|"Tarvon Patches/"*)
-        [ -e "$dest" ] && continue ;;
-    esac
-    mkdir -p "$(dirname "$dest")"
-    cp -f "build/data/$rel" "$dest"
-  done
-  echo "data folder: $data"
-else
-  echo "data folder: $data (no data tree is built yet)"
-fi
+# Settings and patches the user may have changed are never overwritten;
+# the default skin (Tarvon.skn, "Tarvon Skin/") is brought up to date, and
+# skins of the user's own, in files of their own, are left alone.
+(cd build/data && find . -type f -print0) | while IFS= read -r -d '' file; do
+  rel="${file#./}"
+  dest="$data$rel"
+  case "$rel" in
+    Config.ini|MidiCC.ini|Gui.ini|StartupPatch.ini|*.map|"Tarvon Patches/"*)
+      [ -e "$dest" ] && continue ;;
+  esac
+  mkdir -p "$(dirname "$dest")"
+  cp -f "build/data/$rel" "$dest"
+done
+echo "data folder: $data"
 
 echo "== render the start-up pattern"
 mkdir -p out

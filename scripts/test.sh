@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds and runs the whole test suite:
 #   1. the normal build with warnings as errors, all tests (GUI tests under Xvfb);
-#   2. the same under AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. the fuzz targets, each for a short bounded time (clang, libFuzzer).
+#   2. the Release build (-O3, what packagers and most users build), all tests;
+#   3. the normal build's tests under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   4. the fuzz targets, each for a short bounded time (clang, libFuzzer).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -41,6 +42,12 @@ echo "== build (warnings as errors)"
 bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVON_WERROR=ON
 echo "== tests"
 run_ctest build
+
+echo "== Release build (-O3)"
+# The benchmarks are built once, above.
+bash scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DTARVON_WERROR=ON -DTARVON_BENCH=OFF
+echo "== tests of the Release build"
+run_ctest build-release
 
 echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"
 bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVON_WERROR=ON -DTARVON_SANITIZE=ON -DTARVON_BENCH=OFF
