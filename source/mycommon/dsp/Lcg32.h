@@ -1,7 +1,7 @@
 #pragma once
-// The 32-bit linear congruential generator behind the sample-and-hold noise
-// and the sample-pack scrambler. Both must use the same constants: packs
-// written by one build are read by another.
+// The 32-bit linear congruential generator behind the sample-and-hold noise,
+// the voices' noise source and the sample-pack scrambler. The scrambler
+// needs these constants: packs written by one build are read by another.
 #include <cstdint>
 
 struct Lcg32 {

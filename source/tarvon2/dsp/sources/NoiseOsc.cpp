@@ -1,37 +1,34 @@
 #include "tarvon2/dsp/sources/NoiseOsc.h"
 
-#include <cstdlib>
 #include <ctime>
 
 #include "tarvon2/dsp/base/DspMath.h"
 
-NoiseOsc::NoiseOsc()
-    : color(1.0f),
-      step(static_cast<float>(32767 / 3 + 1)),
-      inverseScale(1.0f / 32767.0f),
-      ownGenerator(false),
-      generatorState(0) {
-    // Every noise source reseeds the process-wide generator that the
-    // pattern randomisers share.
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+namespace {
+
+// The clock and the source's address, spread over all 32 bits, so that
+// sources made in the same second start far apart in the generator's cycle.
+std::uint32_t clockSeed(const void* self) {
+    std::uint64_t z = static_cast<std::uint64_t>(std::time(nullptr)) ^ reinterpret_cast<std::uintptr_t>(self);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<std::uint32_t>(z ^ (z >> 31));
 }
+
+}  // namespace
 
 NoiseOsc::NoiseOsc(std::uint32_t seed)
     : color(1.0f),
       step(static_cast<float>(32767 / 3 + 1)),
-      inverseScale(1.0f / 32767.0f),
-      ownGenerator(true),
-      generatorState(seed) {}
+      inverseScale(1.0f / 32767.0f) {
+    generator.state = seed;
+}
+
+NoiseOsc::NoiseOsc() : NoiseOsc(0u) { generator.state = clockSeed(this); }
 
 NoiseOsc::~NoiseOsc() = default;
 
 void NoiseOsc::setColor(float c) { color = dsp::sanitize(c, 0.0f, 1.0f, color); }
-
-int NoiseOsc::nextRandom() {
-    if (!ownGenerator) return std::rand();
-    generatorState = generatorState * 1103515245u + 12345u;
-    return static_cast<int>(generatorState >> 1);   // the C library's range, 0 .. 2^31 - 1
-}
 
 void NoiseOsc::blockProcess(long n) {
     float* out = outputs[kNoiseOutput];

@@ -3,12 +3,15 @@
 // whose coefficient is the colour (1 lets white noise through, smaller
 // values darken it).
 //
-// A real instance draws from the C library's process-wide generator and
-// reseeds it from the clock when constructed. Tests construct it with a
-// seed instead, which gives it a private generator of the same range.
+// Each source draws from a generator of its own, uniform over 0 .. 2^31 - 1
+// as the C library's rand() is, but without its process-wide lock: the
+// audio thread never waits on the editor's pattern randomiser. A real
+// instance seeds it from the clock, mixed with where the source lives so
+// that the voices of one instance get different noise; tests give a seed.
 
 #include <cstdint>
 
+#include "mycommon/dsp/Lcg32.h"
 #include "tarvon2/dsp/base/IOModule.h"
 #include "tarvon2/dsp/base/TIntegrator.h"
 
@@ -27,13 +30,12 @@ public:
     float getColor() const { return color; }
 
 private:
-    int nextRandom();   // 0 .. 2^31 - 1
+    int nextRandom() { return static_cast<int>(generator.next() >> 1); }   // 0 .. 2^31 - 1
 
     float color;
     TIntegrator<double> lowpass1;
     TIntegrator<double> lowpass2;
     float step;
     float inverseScale;
-    bool ownGenerator;
-    std::uint32_t generatorState;
+    Lcg32 generator;
 };

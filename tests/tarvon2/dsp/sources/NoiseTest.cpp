@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "support/SignalMeasure.h"
@@ -114,12 +115,32 @@ TEST(NoiseOsc, TheColourInputAddsHalfItsValueClamped) {
     for (std::size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(a[i], b[i], 1e-5);
 }
 
-TEST(NoiseOsc, ARealInstanceDrawsNoiseFromTheLibraryGenerator) {
-    NoiseOsc noise;
-    noise.setColor(1.0f);
-    const Stats s = stats(renderNoise(noise, 50000));
+TEST(NoiseOsc, RealInstancesDrawWhiteNoiseOfTheirOwn) {
+    // Clock-seeded, made in the same second: every voice's noise is its own.
+    NoiseOsc a, b;
+    a.setColor(1.0f);
+    b.setColor(1.0f);
+    const auto x = renderNoise(a, 50000), y = renderNoise(b, 50000);
+    const Stats s = stats(x);
     EXPECT_NEAR(std::sqrt(s.variance), 1.0 / std::sqrt(3.0), 0.02);
     EXPECT_NEAR(s.lag1, 0.0, 0.02);
+    double cross = 0.0, energy = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        cross += static_cast<double>(x[i]) * y[i];
+        energy += static_cast<double>(x[i]) * x[i];
+    }
+    EXPECT_LT(std::fabs(cross / energy), 0.03);
+}
+
+TEST(NoiseOsc, TheLibraryGeneratorIsLeftAlone) {
+    // The pattern randomisers on the editor's thread own rand(); a noise
+    // source neither draws from it nor reseeds it.
+    std::srand(1234u);
+    const int expected = std::rand();
+    std::srand(1234u);
+    NoiseOsc noise;
+    renderNoise(noise, 1000);
+    EXPECT_EQ(std::rand(), expected);
 }
 
 }  // namespace
