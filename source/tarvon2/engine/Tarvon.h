@@ -297,7 +297,8 @@ public:
     void setClockSync(int value) { clockSync.store(value, std::memory_order_relaxed); }
     int getMidiOutput() const { return midiOutput.load(std::memory_order_relaxed); }
     int getTuningExact() const { return tuningExact.load(std::memory_order_relaxed); }
-    void setTuningExact(int value) { tuningExact.store(value, std::memory_order_relaxed); }
+    // Not 0: the voices play equal temperament; 0: the tuning table.
+    void setTuningExact(int value);
     int getGuiKnobMode() const { return guiKnobMode.load(std::memory_order_relaxed); }
     void setGuiKnobMode(int value) { guiKnobMode.store(value, std::memory_order_relaxed); }
     int getMaxPolyphony() const { return maxPolyphony.load(std::memory_order_relaxed); }
@@ -435,6 +436,9 @@ protected:
     void applySettings(const TarvonSettings& settings, bool onlyWhatWasRead);
     // Copies a new tuning table in with no block running; true.
     bool installTuning(const float* table);
+    // Hands every voice the table the tuning mode selects, so that no note
+    // starts from a table that is no longer in force.
+    void handTuningToVoices();
     // dst := data folder + name (size bytes); false when it does not fit.
     bool dataFolderPath(char* dst, size_t size, const char* name) const;
 

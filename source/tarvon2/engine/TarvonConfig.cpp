@@ -6,6 +6,7 @@
 #include "mycommon/tuning/TuningFile.h"
 #include "tarvon2/config/ConfigFile.h"
 #include "tarvon2/dsp/tables/LookupTables.h"
+#include "tarvon2/dsp/voice/Voice.h"
 #include "tarvon2/engine/Tarvon.h"
 
 bool Tarvon::dataFolderPath(char* dst, size_t size, const char* name) const {
@@ -123,7 +124,19 @@ bool Tarvon::installTuning(const float* table) {
     renderGate.close();
     std::memcpy(tuningTable, table, sizeof tuningTable);
     renderGate.open();
+    handTuningToVoices();
     return true;
+}
+
+void Tarvon::setTuningExact(int value) {
+    tuningExact.store(value, std::memory_order_relaxed);
+    handTuningToVoices();
+}
+
+void Tarvon::handTuningToVoices() {
+    const float* table = getTuningExact() != 0 ? noteFreqTab : tuningTable;
+    for (Voice* v : voices)
+        if (v != nullptr) v->setTuningTable(table);
 }
 
 int Tarvon::getRetrigger() { return getState(tarvon::kStateRetrigger); }

@@ -145,7 +145,6 @@ struct Tarvon::BlockContext {
     bool mgCordOut;           // a cord starts at the MG CV output
     int runStop;
     int midiMode;
-    const float* tuning;
     bool aliasingFree;
     int filterMode;
     float* out0;
@@ -421,7 +420,6 @@ int Tarvon::block_process(float** inputs, float** outputs, int n, bool replacing
     ctx.mgCordOut = mgCordOut;
     ctx.runStop = runStop;
     ctx.midiMode = midiMode;
-    ctx.tuning = getTuningExact() != 0 ? noteFreqTab : tuningTable;
     ctx.aliasingFree = getOscillatorAliasingFree() != 0;
     ctx.filterMode = patch->getState(tarvon::kStateFilterMode);
     ctx.out0 = out0;
@@ -528,9 +526,8 @@ void Tarvon::renderVoice(Voice& vc, int index, const BlockContext& ctx) {
     const int runStop = ctx.runStop;
     const int midiMode = ctx.midiMode;
 
-    // 14a.
+    // 14a. (The tuning table reaches the voices when it is installed.)
     vc.setRetrigger(P[68] > 0.0f);
-    vc.setTuningTable(ctx.tuning);
 
     // 14b.
     fill(b.midiNote, n, static_cast<float>((vc.note - 64) / 12.0));

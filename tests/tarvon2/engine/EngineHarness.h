@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,8 +33,14 @@ struct Harness {
     std::unique_ptr<TestEngine> engine;
     std::vector<VstMidiEvent> pending;
 
-    explicit Harness(float rate = 44100.0f, int blockSize = 512, audioMasterCallback cb = nullptr) {
+    explicit Harness(float rate = 44100.0f, int blockSize = 512, audioMasterCallback cb = nullptr)
+        : Harness([](const std::filesystem::path&) {}, rate, blockSize, cb) {}
+
+    // prepare fills the data folder before the engine starts on it.
+    explicit Harness(const std::function<void(const std::filesystem::path&)>& prepare, float rate = 44100.0f,
+                     int blockSize = 512, audioMasterCallback cb = nullptr) {
         setenv("TARVON_DATA_DIR", dir.path().c_str(), 1);
+        prepare(dir.path());
         engine = std::make_unique<TestEngine>(cb);
         engine->setSampleRate(rate);
         engine->setBlockSize(blockSize);
