@@ -81,7 +81,10 @@ void Tarvon::suspend() {
     Panic();
 }
 
-void Tarvon::resume() { AudioEffectX::resume(); }
+void Tarvon::resume() {
+    AudioEffectX::resume();
+    settleSmoothers.store(1, std::memory_order_relaxed);
+}
 
 // A rate the modules cannot run at is refused as a whole: the engine keeps
 // rendering at the last good one.

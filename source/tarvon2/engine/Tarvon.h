@@ -466,6 +466,10 @@ protected:
     // Patch hand-over to the render thread.
     std::atomic<uint8_t> patchChanged{0};
     std::atomic<uint8_t> loading{0};
+    // Raised at start-up, resume and every patch or chunk load: the next
+    // block that renders starts the parameter smoothers at their targets
+    // instead of gliding there from wherever they were.
+    std::atomic<uint8_t> settleSmoothers{1};
 
     // The editor's engine-facing side, when the editor has one.
     TarvonEditorHooks* editorHooks = nullptr;

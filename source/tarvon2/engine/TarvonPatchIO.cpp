@@ -69,6 +69,7 @@ bool Tarvon::loadPatch(const char* path) {
     const bool running = patch->getState(tarvon::kStateRunStop) != 0;
     installPatch(*this, currentPatch, patchReaders, patch.release());
     patchChanged.store(1, std::memory_order_relaxed);
+    settleSmoothers.store(1, std::memory_order_relaxed);
 
     requestVoices({NoteRequestQueue::kCloseAllVoices, 0, 0});
     setCurrentPatchFilename(rememberedPath(path));
@@ -146,6 +147,7 @@ VstInt32 Tarvon::setChunk(void* data, VstInt32 byteSize, bool isPreset) {
             TarvonChunk::ReadResult::Ok)
             return 0;
         installPatch(*this, currentPatch, patchReaders, patch.release());
+        settleSmoothers.store(1, std::memory_order_relaxed);
     }
     if (hasPath) {
         char path[kPathSize];

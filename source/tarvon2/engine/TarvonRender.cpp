@@ -288,6 +288,9 @@ int Tarvon::block_process(float** inputs, float** outputs, int n, bool replacing
         midiInput.clearHeldKeys();
         return 0;
     }
+    // The first block after a start or a load starts the smoothers at their
+    // targets; later blocks glide.
+    const bool settle = settleSmoothers.exchange(0, std::memory_order_relaxed) != 0;
 
     // Step 6: cords. Each input socket takes its output's buffer.
     const TarvonRouting* routing = patch->getRouting();
@@ -381,6 +384,10 @@ int Tarvon::block_process(float** inputs, float** outputs, int n, bool replacing
         const double p = midiInput.pressureValue();
         const double coef = k.cS;
         TIntegrator<double> wheel = wheelSmoother, pressure = pressureSmoother;
+        if (settle) {
+            wheel.Load(w);
+            pressure.Load(p);
+        }
         for (int i = 0; i < n; ++i) {
             b.modWheel[i] = static_cast<float>(wheel.QIntegrate(w, coef));
             b.pressure[i] = static_cast<float>(pressure.QIntegrate(p, coef));
@@ -409,7 +416,10 @@ int Tarvon::block_process(float** inputs, float** outputs, int n, bool replacing
                                 P[13], cS, b.smoothVco2Pw, P[18], cS);
     smoothers[2]->setParameters(b.smoothVco1FilterMod, P[14], cS, b.smoothVco2FreqMod, P[19], cS, b.smoothShaper,
                                 P[7], cShaper, b.smoothShaper, P[7], cShaper);
-    for (ParameterSmoother* s : smoothers) s->blockProcess(n);
+    for (ParameterSmoother* s : smoothers) {
+        if (settle) s->jumpToTargets();
+        s->blockProcess(n);
+    }
 
     // Step 14: every voice below the polyphony limit, sounding or not.
     BlockContext ctx;
@@ -471,6 +481,7 @@ int Tarvon::block_process(float** inputs, float** outputs, int n, bool replacing
     {
         TIntegrator<float> gain = outputGain;
         const float level = P[8];
+        if (settle) gain.Load(level);
         for (int i = 0; i < n; ++i) {
             const float g = gain.QIntegrate(level, 0.001f);
             out0[i] *= g;

@@ -97,4 +97,5 @@ void Tarvon::Initialize() {
     }
 
     allocateBuffers();
+    settleSmoothers.store(1, std::memory_order_relaxed);
 }

@@ -18,6 +18,10 @@ float ParameterSmoother::getValue(int channel) const {
     return (channel >= 0 && channel < kChannels) ? channels[channel].smoother.GetValue() : 0.0f;
 }
 
+void ParameterSmoother::jumpToTargets() {
+    for (Channel& c : channels) c.smoother.Load(c.target);
+}
+
 void ParameterSmoother::blockProcess(long n) {
     // The channels in locals while the loop runs: the output stores could
     // otherwise alias them and force every step through memory.

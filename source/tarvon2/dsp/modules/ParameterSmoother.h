@@ -21,6 +21,10 @@ public:
 
     float getValue(int channel) const;
 
+    // Every channel's value := its target, without a glide: for a start,
+    // where there is no earlier value to glide from.
+    void jumpToTargets();
+
     // A channel that has not been given a buffer is not advanced and writes nothing.
     void blockProcess(long n) override;
 
