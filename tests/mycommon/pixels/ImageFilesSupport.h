@@ -1,5 +1,6 @@
 #pragma once
 // Byte-level fixtures for the picture file tests.
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -25,14 +26,16 @@ inline Bytes lightMapBytes(std::int64_t w, std::int64_t h, const Bytes& packed, 
 
 // An 18-byte Targa header followed by the pixel bytes.
 inline Bytes targaBytes(int type, int w, int h, int depth, const Bytes& pixels) {
-    Bytes b(18, 0);
+    // Made whole and filled in place: GCC 12 at -O3 warns (wrongly) about
+    // the copy when pixels are inserted behind a short vector.
+    Bytes b(18 + pixels.size(), 0);
     b[2] = static_cast<unsigned char>(type);
     b[12] = static_cast<unsigned char>(w & 255);
     b[13] = static_cast<unsigned char>(w >> 8);
     b[14] = static_cast<unsigned char>(h & 255);
     b[15] = static_cast<unsigned char>(h >> 8);
     b[16] = static_cast<unsigned char>(depth);
-    b.insert(b.end(), pixels.begin(), pixels.end());
+    std::copy(pixels.begin(), pixels.end(), b.begin() + 18);
     return b;
 }
 
