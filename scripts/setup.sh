@@ -8,6 +8,7 @@ packages=(
   libcairo2-dev libfontconfig-dev fonts-dejavu-core
   libx11-dev libxtst-dev xvfb xauth
   zenity xdg-utils
+  util-linux
 )
 missing=()
 for p in "${packages[@]}"; do

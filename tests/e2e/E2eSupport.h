@@ -17,11 +17,10 @@ struct HostRun {
     std::string output;  // standard output and standard error
 };
 
-// Runs tarvon-host with the arguments (already quoted where needed), with
-// the data folder inside the given temporary folder.
-inline HostRun runHost(const testsupport::TempDir& data, const std::string& arguments) {
-    std::string command = "TARVON_DATA_DIR='" + data.path().string() + "/' '" + TARVON_HOST_BIN + "' " +
-                          arguments + " 2>&1";
+// Runs a command line (its words already quoted where needed) with the
+// given data folder, collecting what it prints.
+inline HostRun runWithDataFolder(const std::string& dataFolder, const std::string& commandLine) {
+    std::string command = "TARVON_DATA_DIR='" + dataFolder + "/' " + commandLine + " 2>&1";
     HostRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -30,6 +29,12 @@ inline HostRun runHost(const testsupport::TempDir& data, const std::string& argu
     int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// Runs tarvon-host with the arguments (already quoted where needed), with
+// the data folder inside the given temporary folder.
+inline HostRun runHost(const testsupport::TempDir& data, const std::string& arguments) {
+    return runWithDataFolder(data.path().string(), std::string("'") + TARVON_HOST_BIN + "' " + arguments);
 }
 
 // "key: value" lines of the info command.

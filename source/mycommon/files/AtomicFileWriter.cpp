@@ -1,11 +1,14 @@
 #include "mycommon/files/AtomicFileWriter.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 
 namespace {
 
@@ -16,6 +19,66 @@ std::string folder_of(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a chain of symbolic links ends at (a relative link is taken from
+// the link's own folder); the path itself when it is no link.
+std::string resolve_links(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        char link[4096];
+        const ssize_t n = ::readlink(path.c_str(), link, sizeof link - 1);
+        if (n <= 0) break;
+        link[n] = '\0';
+        path = link[0] == '/' ? std::string(link) : folder_of(path) + "/" + link;
+    }
+    return path;
+}
+
+// A new file may be made; a file that is there is replaced only when it is
+// a regular file that somebody may write and that we may read and write. A
+// file its owner made read-only, or one we cannot read (its content may be
+// all the user has), is left alone.
+bool replaceable(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0 && ::access(path.c_str(), R_OK | W_OK) == 0;
+}
+
+// The process id in a temporary's name "<target>.<pid>.<n>.tmp"; 0 when the
+// name is not one of ours for this target.
+long temporary_owner(const char* name, const std::string& target) {
+    const size_t length = std::char_traits<char>::length(name);
+    if (length <= target.size() + 5 || target.compare(0, target.size(), name, target.size()) != 0 ||
+        name[target.size()] != '.' || std::string(name + length - 4) != ".tmp")
+        return 0;
+    const char* p = name + target.size() + 1;
+    char* end = nullptr;
+    const long pid = std::strtol(p, &end, 10);
+    if (end == p || *end != '.' || pid <= 0) return 0;
+    p = end + 1;
+    std::strtol(p, &end, 10);
+    return end != p && end == name + length - 4 ? pid : 0;
+}
+
+// A writer killed in mid-write leaves its temporary behind; the next write
+// to the same target removes those whose process is gone.
+void remove_stale_temporaries(const std::string& target) {
+    const std::string folder = folder_of(target);
+    const std::string name = name_of(target);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (const struct dirent* e = ::readdir(dir)) {
+        const long pid = temporary_owner(e->d_name, name);
+        if (pid == 0 || pid == static_cast<long>(::getpid())) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;   // still running
+        ::unlink((folder + "/" + e->d_name).c_str());
+    }
+    ::closedir(dir);
 }
 
 void sync_folder(const std::string& folder) {
@@ -29,6 +92,9 @@ void sync_folder(const std::string& folder) {
 
 AtomicFileWriter::AtomicFileWriter(const char* path) : target_(path ? path : ""), stream_(nullptr) {
     if (target_.empty() || target_.back() == '/') return;
+    target_ = resolve_links(target_);
+    if (!replaceable(target_)) return;
+    remove_stale_temporaries(target_);
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary_ = target_ + "." + std::to_string(::getpid()) + "." +

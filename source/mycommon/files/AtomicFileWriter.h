@@ -5,6 +5,13 @@
 // Until then (and after any failure) the file that was there before stays
 // as it was. The temporary is removed when the writer is not committed.
 //
+// What the user protects stays protected: a target that is a symbolic link
+// is written through (the file it names is replaced, the link stays); a
+// file that nobody may write, or that we may not read or write, and
+// anything but a regular file are left alone (the writer has no file then).
+// Temporaries that a writer killed in mid-write left beside the target are
+// removed by the next write to it.
+//
 //   AtomicFileWriter out(path);
 //   if (!out.file()) return false;
 //   fprintf(out.file(), ...);
@@ -20,7 +27,8 @@ public:
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     // The stream to write into; null when the temporary could not be made
-    // (no such folder, no permission, empty path).
+    // (no such folder, no permission, empty path) or the target is one the
+    // writer leaves alone.
     FILE* file() const { return stream_; }
 
     // Ends the write: true when every byte reached the disk and the file

@@ -55,7 +55,7 @@ Tarvon::~Tarvon() {
     if (plugDir[0]) {
         char path[kPathSize + 32];
         std::snprintf(path, sizeof path, "%sMidiCC.ini", plugDir);
-        WriteMidiCC(path);
+        if (!keepMidiCCFile) WriteMidiCC(path);
         std::snprintf(path, sizeof path, "%sTarvon Patch.tarv", plugDir);
         savePatch(path);
     }

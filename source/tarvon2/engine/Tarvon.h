@@ -400,6 +400,9 @@ protected:
     // MIDI learn and the controller map (signed: -1 maps to nothing).
     std::atomic<int> touchedParameter{-1};
     ControllerMap ccMap;
+    // MidiCC.ini was there at start-up but could not be read: the bindings
+    // in it are the user's, never to be written over with ours.
+    bool keepMidiCCFile = false;
 
     // Tuning and the start-up patch.
     char tuningFilename[kNameSize];

@@ -1,6 +1,8 @@
 // The start-up sequence: from a constructed engine to one ready to render,
 // on the data folder's files. Every file is optional; whatever is missing or
 // unreadable leaves the defaults in place.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,7 +66,11 @@ void Tarvon::Initialize() {
     startupPatch[0] = '\0';  // a StartupPatch value of Config.ini is not used
 
     ccMap.setDefaults();
-    if (haveFolder && dataFolderPath(path, sizeof path, "MidiCC.ini")) ReadMidiCC(path);
+    keepMidiCCFile = false;
+    if (haveFolder && dataFolderPath(path, sizeof path, "MidiCC.ini")) {
+        struct stat st;
+        keepMidiCCFile = !ccMap.Read(path, parameters) && ::stat(path, &st) == 0;
+    }
 
     TarvonPattern* patterns = getPatternsPtr();
     for (int i = 0; i < kNumPatterns; ++i) patterns[i].Clear(getClearNotes());

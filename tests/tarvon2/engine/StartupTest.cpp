@@ -288,7 +288,25 @@ TEST_F(Startup, NothingTheDataFolderNamesCanHangStartUp) {
         const bool patchLoads = which != "StartupPatch.ini" && which.find("Acid.tarv") == std::string::npos;
         EXPECT_FLOAT_EQ(engine->getParameter(tarvon::kFilterCutoff), patchLoads ? 0.25f : 0.5f);
         engine.reset();
+        if (c.kind == kFifo) {
+            EXPECT_TRUE(std::filesystem::is_fifo(file(c.what)));   // not replaced at close
+        }
     }
+}
+
+// A map that is there but cannot be read (here: far too large to be one)
+// holds bindings the engine does not know: closing never writes the
+// defaults over it.
+TEST_F(Startup, AMapThatCannotBeReadIsNeverWrittenOver) {
+    const std::string mine = ";Value of -1 means not assigned\nMidiCC.Filter_Cutoff = 20\n";
+    testsupport::writeText(file("MidiCC.ini"), mine);
+    std::filesystem::resize_file(file("MidiCC.ini"), 20 * 1024 * 1024);
+    {
+        auto engine = start();
+        expectDefaultMap(*engine);
+    }
+    EXPECT_EQ(std::filesystem::file_size(file("MidiCC.ini")), 20u * 1024 * 1024);
+    EXPECT_EQ(testsupport::readText(file("MidiCC.ini")).substr(0, mine.size()), mine);
 }
 
 TEST_F(Startup, DestructionKeepsTheMapAndThePatchAndALearnedControllerSurvives) {
