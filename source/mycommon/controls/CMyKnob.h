@@ -23,6 +23,7 @@ public:
 
     // The eased redraw of every knob in the process.
     static void setAnimation(bool on) { bAnimate = on; }
+    static bool getAnimation() { return bAnimate; }
 
     // Kept for the editor; they change nothing the knob draws or reports.
     void setStickValue(float v) { stickValue = v; }

@@ -121,3 +121,7 @@ void AEffGUIEditor::endEdit(int index) {
 unsigned long AEffGUIEditor::getTicks() const { return monotonicMilliseconds(); }
 
 unsigned long AEffGUIEditor::getWindowId() const { return window ? window->windowId() : 0; }
+
+bool AEffGUIEditor::getWindowScreenPosition(long& x, long& y) const {
+    return window && window->screenPosition(x, y);
+}

@@ -50,6 +50,8 @@ public:
     unsigned long getTicks() const;
     // The X11 window id of the editor's own window, 0 while closed.
     unsigned long getWindowId() const;
+    // The window's top-left corner on the screen; false while there is no window.
+    bool getWindowScreenPosition(long& x, long& y) const;
 
 protected:
     ERect rect;

@@ -150,6 +150,16 @@ void X11EditorWindow::invalidRect(const CRect& rect) {
 
 unsigned long X11EditorWindow::getTicks() const { return monotonicMilliseconds(); }
 
+bool X11EditorWindow::screenPosition(long& x, long& y) const {
+    if (windowGone) return false;
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(dpy, window, DefaultRootWindow(dpy), 0, 0, &rootX, &rootY, &child)) return false;
+    x = rootX;
+    y = rootY;
+    return true;
+}
+
 void X11EditorWindow::copyToWindow(int x, int y, int width, int height) {
     if (!back || windowGone || width <= 0 || height <= 0) return;
     x11CopyImage(dpy, window, back->getSurface(), x, y, width, height);

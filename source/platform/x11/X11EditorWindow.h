@@ -36,6 +36,8 @@ public:
     _XDisplay* display() const { return dpy; }
     int width() const { return w; }
     int height() const { return h; }
+    // The window's top-left corner on the screen; false once it is gone.
+    bool screenPosition(long& x, long& y) const;
     // Copies a region of the back buffer to the window (window exposure).
     void copyToWindow(int x, int y, int width, int height);
 
