@@ -259,3 +259,14 @@ CControl* TarvonGui::getSkinControl(int i) const {
 CControl* TarvonGui::parameterControl(int index) const {
     return index >= 0 && index < 128 ? parameterControls[index] : nullptr;
 }
+
+CMyOptionMenu* TarvonGui::getMenu(int tag) const {
+    switch (tag) {
+        case element::PATCH_MENU: return patchMenu;
+        case element::SOCKET_MENU: return socketMenu;
+        case element::PATTERN_MENU: return patternMenu;
+        case element::OPTION_MENU: return optionMenu;
+        case element::FILTER_MENU: return filterMenu;
+        default: return nullptr;
+    }
+}

@@ -15,6 +15,12 @@
 //   TarvonGuiPatchBay.cpp      sockets, cords and the views over the panel
 //   TarvonGuiSkinBuilder.cpp   controls named by the skin itself (buildGUI)
 //   TarvonGuiRefresh.cpp       the panel shows the engine's state; cords
+//   TarvonGuiPatternSection.cpp the step being programmed, the MIDI light
+//   TarvonGuiPanelKeys.cpp     valueChanged: sequencer keys, digits,
+//                              switches, option buttons, pitch keyboard
+//   TarvonGuiMenuEvents.cpp    valueChanged: menus, menu and patch buttons
+//   TarvonGuiSocketEvents.cpp  valueChanged: cords dragged between sockets,
+//                              the socket menu
 //   TarvonGuiIdle.cpp          the host's idle call
 //   TarvonGuiDialogs.cpp       the three dialogs' handlers, made at every open
 // and the folders settings/ (Gui.ini, key map) and handover/ (the lock-free
@@ -33,6 +39,7 @@
 #include "platform/gui/CBaseObject.h"
 #include "platform/gui/CControl.h"
 #include "platform/x11/AEffGUIEditor.h"
+#include "tarvon2/editor/EditorClock.h"
 #include "tarvon2/editor/ElementIds.h"
 #include "tarvon2/editor/handover/EditorInbox.h"
 #include "tarvon2/editor/settings/GuiSettings.h"
@@ -127,6 +134,40 @@ public:
     // Forces a redraw of a rectangle through the ring of invisible views.
     void addDirtyRect(const VSTGUI::CRect& rect);
     void RedrawAll();
+    // Marks for redraw every cord view whose bounding box meets the rectangle.
+    void addCableDirtyRect(const VSTGUI::CRect& rect);
+    // Marks every cord view for redraw, or those over the last reported control.
+    void RedrawCables(bool onlyOverlapping);
+    // A skin takes effect at the next open; nothing changes now.
+    bool changeSkin(Skin*) { return false; }
+
+    // ---- the sequencer section --------------------------------------------------
+    // Note LEDs, step flags, step, pattern, length and prescale of the step
+    // being programmed.
+    void UpdatePatternSection();
+    void setPatternDigits(int n);
+
+    // ---- the floating display ------------------------------------------------------
+    // Shown centred under r with a heading and a value line; the idle closes it.
+    void setFloatingDisplayText(const VSTGUI::CRect& r, const char* name, const char* text);
+
+    // ---- the menus' commands (the patch menu, the pattern and option menus) -------
+    // The editor's patch load and save: the panel follows the new patch.
+    bool loadPatch(const char* path);
+    bool savePatch(const char* path);
+    bool refreshPatchMenu(CMyOptionMenu* menu, const char* path, int n);
+    // Loads the entry chosen in a menu of the patch tree.
+    bool handlePatchMenu(CMyOptionMenu* menu);
+    void setPatchDisplay(const char* path);
+    // The command recorded at entry n of the pattern or option menu.
+    void patternDispatch(int n);
+    void optionDispatch(int n);
+    // The patch information dialog.
+    void showPatchInfo();
+
+    // ---- time and place -------------------------------------------------------------
+    // The clock the idle reads; null returns to the window base's.
+    void setClock(const EditorClock* source) { clock = source; }
 
     // ---- settings (Gui.ini) --------------------------------------------------------
     bool ReadGuiConfig(const char* folder);
@@ -154,6 +195,10 @@ public:
     CPatchSocket* getSocket(int i) const { return i >= 0 && i < socketCount ? sockets[i] : nullptr; }
     CPatchCord* getCord(int i) const { return i >= 0 && i < cordCount ? cords[i] : nullptr; }
     int getEditedTag() const { return editedTag; }
+    int getDraggedCord() const { return draggedCord; }
+    CMyOptionMenu* getMenu(int tag) const;
+    CFloatingDisplay* getFloatingDisplay() const { return floatingDisplay; }
+    int getIdleCount() const { return idleCount; }
     int getSkinControlCount() const { return skinControlCount; }
     VSTGUI::CControl* getSkinControl(int i) const;
     // The dialogs of this open, none while the window is closed.
@@ -225,6 +270,18 @@ protected:
     VSTGUI::CControl* skinControls[kMaxSkinControls] = {};
     int skinControlCount = 0;
 
+    // ---- menu entry numbers: where a command's entry was added, -1 for none ----------
+    int openPatchEntry = -1;
+    int savePatchEntry = -1;
+    int savePatchAsEntry = -1;
+    int autoRunEntry = -1;
+    int midiLearnEntry = -1;         // option menu entries whose text follows a state
+    int auxInputEntry = -1;
+    int filterModelEntry = -1;
+    int bpmSyncEntry = -1;
+    int selectSkinEntry = -1;
+    int optionSavePatchEntry = -1;   // the option menu of this panel has none
+
     // ---- patch navigation -----------------------------------------------------------
     CMyOptionMenu* bankMenu = nullptr;
     dirList* patchFolderList = nullptr;
@@ -253,6 +310,7 @@ protected:
     int dragPointX = 0;
     int dragPointY = 0;
     int previewKey = -1;
+    int socketGesture = -1;   // the socket whose press has not been released yet
 
     // ---- idle state (ticks: the base's getTicks milliseconds) -----------------------
     unsigned long midiLedTick = 0;
@@ -305,6 +363,40 @@ protected:
     bool selectBankNow(int bank);
     void refreshPanel();
     void rebuildCables(bool jitter);
+    // Handlers of valueChanged, in the order it runs them.
+    void patchMenuEvent(VSTGUI::CControl* control, int tag, float value);
+    // Open, Save, Save As and Auto Run of the patch menu, by entry number.
+    void patchMenuCommand(int entry);
+    bool patternClearEvent(VSTGUI::CControl* control, int tag, float value);
+    void sequencerKeyEvent(int tag, float value);
+    int functionButtonEvent(int tag, float value);
+    void menuEvent(VSTGUI::CControl* control, int tag, float value);
+    void optionButtonEvent(int tag, float value);
+    void stateControlEvent(VSTGUI::CControl* control, int tag, float value);
+    void pitchKeyboardEvent(VSTGUI::CControl* control, int tag, float value);
+    void noteSwitchEvent(int tag);
+    void socketMenuEvent(int tag);
+    void socketEvent(int tag, float value);
+    // Parts of the socket handler.
+    void openSocketMenu(int socket);
+    void disconnectSocket(int socket);
+    void dragCord(int socket);
+    void dropCord();
+    // A menu's modal loop takes the mouse button's release: the control
+    // that opened it ends its gesture afterwards.
+    void endGestureAfterMenu(VSTGUI::CControl* opener);
+    // Next or previous patch of the patch folder's listing.
+    void stepPatch(int direction);
+    // Parts of the idle step.
+    void showSocketUnderMouse(unsigned long nowTicks);
+    void stepCords(unsigned long nowTicks);
+    void stepSprites(unsigned long nowTicks);
+    void repeatRockers(unsigned long nowTicks);
+    void blinkLights(unsigned long nowTicks);
+    void showActivity(unsigned long nowTicks);
+    bool windowPosition(long& x, long& y) const;
+    // The value of an LED or other control, 0 when the skin has none.
+    float elementValue(int id) const;
     // Parts of buildFrame: the menus (TarvonGuiMenus.cpp), the patch bay
     // (TarvonGuiPatchBay.cpp), the sprites and the views over the panel.
     void buildPatchMenu(VSTGUI::CFrame* frame);
@@ -319,9 +411,10 @@ protected:
     void alertLocatingProblem();
     // Releases the panel and the skin; forgets the engine's control pointers.
     void releasePanel();
-    unsigned long now() const { return getTicks(); }
+    unsigned long now() const { return clock ? clock->ticks() : getTicks(); }
 
 private:
+    const EditorClock* clock = nullptr;
     std::atomic<std::uintptr_t> editorThread{0};
     VSTGUI::CControl* parameterControls[128] = {};
 };

@@ -1,6 +1,8 @@
 // valueChanged: every control of the panel reports here, and its tag says
-// what the report means. The handlers run in a fixed order; this file
-// holds the common first steps and the parameter controls.
+// what the report means. The handlers run in a fixed order, and a later
+// one sees a tag an earlier one changed (a function button becomes the
+// pattern menu). This file holds the order and the parameter controls;
+// the panel keys, the menus and the sockets have files of their own.
 #include <cmath>
 
 #include "platform/gui/CFrame.h"
@@ -14,14 +16,26 @@ using parametertags::Rule;
 void TarvonGui::valueChanged(CControl* control) {
     if (!control || !engine) return;
     const float value = control->getValue();
-    const int tag = control->getTag();
+    int tag = control->getTag();
     lastControl = control;
     previousShownParameter = shownParameter;
     shownParameter = -1;
 
+    if (tag == element::SPLASH) RedrawAll();
+    patchMenuEvent(control, tag, value);
+    if (patternClearEvent(control, tag, value)) return;
+    sequencerKeyEvent(tag, value);
+    tag = functionButtonEvent(tag, value);
+    menuEvent(control, tag, value);
+    optionButtonEvent(tag, value);
+    stateControlEvent(control, tag, value);
+    pitchKeyboardEvent(control, tag, value);
     parameterEvent(control, tag, value);
     easterEggCheck();
     showFloatingDisplayFor(control);
+    socketMenuEvent(tag);
+    noteSwitchEvent(tag);
+    socketEvent(tag, value);
 }
 
 bool TarvonGui::parameterEvent(CControl* control, int tag, float value) {

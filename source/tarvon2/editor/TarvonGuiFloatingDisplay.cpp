@@ -64,15 +64,21 @@ void TarvonGui::showFloatingDisplayFor(CControl* control) {
 }
 
 void TarvonGui::closeFloatingDisplayAfterTimeout(unsigned long t) {
-    // Closes 500 ms after it was last placed, but stays up during MIDI
-    // learn; the panel under it is refreshed.
-    if (!floatingDisplay || !floatingDisplay->isWindowOpened() || t - floatingDisplayTick <= 500 || !engine ||
-        engine->getMidiLearn())
-        return;
-    CRect r = floatingDisplay->getViewSize();
-    floatingDisplay->closeWindow();
-    refreshPanel();
-    r.inset(-2, -2);
-    addDirtyRect(r);
-    floatingDisplay->invalid();
+    // Closes 500 ms after it was last placed (repainting where it was), but
+    // stays up during MIDI learn; the panel under it is refreshed.
+    if (floatingDisplay && engine && floatingDisplay->closeAfterTimeout(t, engine->getMidiLearn() != 0)) refreshPanel();
+}
+
+void TarvonGui::setFloatingDisplayText(const CRect& r, const char* name, const char* text) {
+    if (!floatingDisplay) return;
+    const double width = floatingDisplay->getViewSize().width();
+    const int x = static_cast<int>(std::trunc(r.left + (r.right - r.left) / 2.0 - width / 2.0 - 2.0));
+    const int y = static_cast<int>(std::trunc(r.bottom + 1.0));
+    floatingDisplay->moveTo(x, y);
+    floatingDisplay->openWindow();
+    floatingDisplay->setDisplayName(name);
+    floatingDisplay->setDisplayText(text);
+    floatingDisplay->setDirty(true);
+    floatingDisplayTick = now();
+    floatingDisplay->restartTimeout(floatingDisplayTick);
 }

@@ -1,9 +1,19 @@
 // The panel shows the engine's state: parameter controls, the LEDs that
 // stand for parameters, the digit displays and switches of the engine's
-// states; the ring of redraw views; the full redraw.
+// states, the option menu's state texts, the patch name and the filter
+// menu; the ring of redraw views; the cords over a rectangle; the full
+// redraw. Controls redraw themselves only when their value changes.
+#include <cstdio>
+#include <cstring>
+
 #include "mycommon/controls/CDirtyRect.h"
 #include "mycommon/controls/CIlluButton.h"
 #include "mycommon/controls/CMyKnob.h"
+#include "mycommon/menus/CMyOptionMenu.h"
+#include "mycommon/patchbay/CPatchCord.h"
+#include "mycommon/skin/Skin.h"
+#include "mycommon/sprites/CAnimSprite.h"
+#include "mycommon/text/TextHelpers.h"
 #include "platform/gui/CFrame.h"
 #include "tarvon2/editor/ParameterTags.h"
 #include "tarvon2/editor/TarvonGui.h"
@@ -16,6 +26,18 @@ namespace {
 
 void setIf(CControl* control, float value) {
     if (control) control->setValue(value);
+}
+
+void setEntryIf(CMyOptionMenu* menu, int entry, const char* text) {
+    if (menu && entry >= 0) menu->setEntry(entry, text);
+}
+
+// The option menu's filter entry by filter mode; null for modes it has no text for.
+const char* filterEntryText(int mode) {
+    static const char* const kTexts[] = {"Filter: TB-303 24dB",   "Filter: TB-303 18dB", "Filter: 18dB/octave",
+                                         "Filter: 24dBSO/octave", "Filter: Euler",
+                                         "Filter: 24dBSO/octave 2x oversampled"};
+    return mode >= 0 && mode < 6 ? kTexts[mode] : nullptr;
 }
 
 }  // namespace
@@ -61,9 +83,6 @@ void TarvonGui::refreshPanel() {
 
     // Displays and switches of the engine's states.
     TarvonPattern* pattern = engine->getCurrentPatternPtr();
-    setIf(getElement(STEPDISPLAY), static_cast<float>(engine->getFirstStep() + engine->getEditNote()));
-    setIf(getElement(PATTERNDIGITS), static_cast<float>(engine->getCurrentPattern()));
-    if (pattern) setIf(getElement(STEPSDIGITS), static_cast<float>(pattern->getLength()));
     setIf(getElement(MODESWITCH), static_cast<float>(engine->getMidiMode()));
     setIf(getElement(SYNCSWITCH), static_cast<float>(engine->getSyncMode()));
     setIf(getElement(NOTESWITCH), static_cast<float>(engine->getNoteMode()));
@@ -74,8 +93,81 @@ void TarvonGui::refreshPanel() {
     setIf(getElement(PATTERNWRITEPROTECT), static_cast<float>(engine->getPatternWriteProtect()));
     setIf(getElement(DELAYLED), p(52) > 0.0f ? 1.0f : 0.0f);
 
+    // The sequencer section: step, pattern, length, prescale and the step's lights.
+    UpdatePatternSection();
+
+    // Option menu entries that name a state.
+    setEntryIf(optionMenu, midiLearnEntry, engine->getMidiLearn() ? "Deactivate Midi learn" : "Activate Midi learn");
+    if (const char* filter = filterEntryText(engine->getFilterMode())) setEntryIf(optionMenu, filterModelEntry, filter);
+    setEntryIf(optionMenu, bpmSyncEntry, engine->getDelaySync() ? "MG/Delay BPM sync: On" : "MG/Delay BPM sync: Off");
+    setEntryIf(optionMenu, auxInputEntry, engine->getAuxInput() ? "Disable Aux input" : "Enable Aux Input");
+    char text[Tarvon::kPathSize + 64];
+    if (skin) {
+        std::snprintf(text, sizeof text, "Select Skin [now %s]", skin->getName());
+        setEntryIf(optionMenu, selectSkinEntry, text);
+    }
+    const char* file = engine->getCurrentPatchFilename();
+    if (optionSavePatchEntry >= 0) {
+        const char* slash = std::strrchr(file, '/');
+        if (slash && slash[1])
+            std::snprintf(text, sizeof text, "Save Patch:  %s", slash + 1);
+        else
+            std::snprintf(text, sizeof text, "Save Patch");
+        setEntryIf(optionMenu, optionSavePatchEntry, text);
+    }
+
     if (auto* triplet = dynamic_cast<CIlluButton*>(getElement(TRIPLETBUTTON)))
         triplet->setLighten(pattern && pattern->getTriplet());
+
+    // The learn arrow rests hidden in the corner while learn is off.
+    if (arrowSprite && !engine->getMidiLearn()) {
+        arrowSprite->moveTo(0, 0);
+        arrowSprite->closeWindow();
+        arrowSprite->setDirty(true);
+    }
+
+    char path[Tarvon::kPathSize];
+    copy_text(path, file);
+    setPatchDisplay(path);
+
+    // The filter menu marks the mode (entries counted without separators);
+    // set only on a change, so an unchanged menu is not redrawn.
+    if (filterMenu) {
+        const int mode = engine->getFilterMode();
+        int entry = -1;
+        for (int i = 0, n = 0; i < filterMenu->getNbEntries(); ++i) {
+            if (filterMenu->getEntry(i)->isSeparator()) continue;
+            if (n++ == mode) {
+                entry = i;
+                break;
+            }
+        }
+        if (entry >= 0 && entry != filterMenu->getCurrentIndex()) filterMenu->setCurrent(entry, true);
+    }
+}
+
+void TarvonGui::addCableDirtyRect(const CRect& rect) {
+    for (int i = 0; i < cordCount; ++i) {
+        CRect box;
+        cords[i]->getBoundingBox(box);
+        if (box.rectOverlap(rect)) cords[i]->setDirty(true);
+    }
+}
+
+void TarvonGui::RedrawCables(bool onlyOverlapping) {
+    CRect over;
+    if (onlyOverlapping && lastControl) over = lastControl->getViewSize();
+    for (int i = 0; i < cordCount; ++i) {
+        cords[i]->setUseClip(false);
+        if (!onlyOverlapping) {
+            cords[i]->setDirty(true);
+            continue;
+        }
+        cords[i]->setDirty(false);
+        CRect box;
+        cords[i]->getBoundingBox(box);
+        if (box.rectOverlap(over)) cords[i]->setDirty(true);
+    }
 }
 
 void TarvonGui::addDirtyRect(const CRect& rect) {
