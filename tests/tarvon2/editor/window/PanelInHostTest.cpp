@@ -4,10 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cairo.h>
 
@@ -24,9 +20,8 @@
 #include "TempDir.h"
 #include "platform/x11/EmbeddingHost.h"
 #include "tarvon2/editor/TestSkin.h"
+#include "tarvon2/editor/window/HostProcess.h"
 #include "tarvon2/editor/settings/GuiConfigFile.h"
-
-extern char** environ;
 
 namespace {
 
@@ -35,61 +30,12 @@ namespace {
 // and then the values). NaN when the chunk has no such record.
 float chunkParameter(const std::string& bytes, int index) {
     constexpr int kProgramTag = 258;
-    size_t at = 0;
-    while (at + 8 <= bytes.size()) {
-        std::int32_t tag, length;
-        std::memcpy(&tag, bytes.data() + at, 4);
-        std::memcpy(&length, bytes.data() + at + 4, 4);
-        if (length < 0) break;
-        const size_t data = at + 8;
-        if (tag == kProgramTag && data + 24 + 4 * (static_cast<size_t>(index) + 1) <= bytes.size()) {
-            float v;
-            std::memcpy(&v, bytes.data() + data + 24 + 4 * static_cast<size_t>(index), 4);
-            return v;
-        }
-        at = data + static_cast<size_t>(length);
-    }
-    return std::nanf("");
+    const std::string program = windowtest::chunkRecord(bytes, kProgramTag);
+    if (program.size() < 24 + 4 * (static_cast<size_t>(index) + 1)) return std::nanf("");
+    float v;
+    std::memcpy(&v, program.data() + 24 + 4 * static_cast<size_t>(index), 4);
+    return v;
 }
-
-// tarvon-host running beside the test, its output going to a file.
-class HostProcess {
-public:
-    HostProcess(const std::vector<std::string>& args, const std::string& outputFile) {
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        running = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~HostProcess() {
-        if (running) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    bool started() const { return running; }
-    // The exit code, -1 when it did not end in time or ended by a signal.
-    int wait(int timeoutMs) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (running && std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                running = false;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-
-private:
-    pid_t pid = 0;
-    bool running = false;
-};
 
 TEST(PanelInHost, DraggingTheCutoffKnobAutomatesItAndReachesTheChunk) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
@@ -104,24 +50,16 @@ TEST(PanelInHost, DraggingTheCutoffKnobAutomatesItAndReachesTheChunk) {
     const std::string output = data.file("host-output.txt");
     const std::string chunk = data.file("after.chunk");
     setenv("LSAN_OPTIONS", "suppressions=" TARVON_SOURCE_DIR "/tests/platform/x11/fontconfig-leaks.supp", 0);
-    HostProcess host({TARVON_HOST_EXE, "gui", TARVON_PLUGIN_DIR "/Tarvon2.so", "--data", skin.folder, "--seconds",
-                      "8", "--save-chunk", chunk},
-                     output);
+    windowtest::HostProcess host({TARVON_HOST_EXE, "gui", TARVON_PLUGIN_DIR "/Tarvon2.so", "--data", skin.folder,
+                                  "--seconds", "8", "--save-chunk", chunk},
+                                 output);
     ASSERT_TRUE(host.started());
 
     // The host's window, then the editor's window inside it.
     x11test::TestDisplay display;
     const std::string title = std::string("tarvon-host: ") + TARVON_PLUGIN_DIR "/Tarvon2.so";
-    Window editor = 0;
-    ASSERT_TRUE(x11test::pumpUntil(
-        [&] {
-            for (Window w : display.windowsNamed(title.c_str())) {
-                const std::vector<Window> kids = display.children(w);
-                if (!kids.empty() && display.viewable(kids[0])) editor = kids[0];
-            }
-            return editor != 0;
-        },
-        [] {}, 20000));
+    const Window editor = windowtest::findEditorWindow(display, title);
+    ASSERT_NE(editor, 0u);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));   // the panel's first idle paints it
 
     // CUTOFFKNOB is the second element of the test skin: drag it upwards.
@@ -169,7 +107,7 @@ TEST(PanelInHost, EveryPluginOpensTheDefaultPanel) {
 
     for (const char* plugin : {"Tarvon2.so", "Tarvon.so", "TarvonFX.so"}) {
         const std::string shot = data.file(std::string(plugin) + ".png");
-        HostProcess host({TARVON_HOST_EXE, "gui", std::string(TARVON_PLUGIN_DIR "/") + plugin, "--data",
+        windowtest::HostProcess host({TARVON_HOST_EXE, "gui", std::string(TARVON_PLUGIN_DIR "/") + plugin, "--data",
                           data.path().string(), "--seconds", "1", "--out", shot},
                          data.file("output.txt"));
         ASSERT_TRUE(host.started());
