@@ -162,8 +162,6 @@ public:
     // The command recorded at entry n of the pattern or option menu.
     void patternDispatch(int n);
     void optionDispatch(int n);
-    // The patch information dialog.
-    void showPatchInfo();
 
     // ---- time and place -------------------------------------------------------------
     // The clock the idle reads; null returns to the window base's.

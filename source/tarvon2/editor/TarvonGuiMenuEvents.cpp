@@ -17,6 +17,7 @@
 #include "mycommon/text/TextHelpers.h"
 #include "platform/gui/CFrame.h"
 #include "platform/os/NativeDialogs.h"
+#include "tarvon2/Dialogs/PatchInfoHandler.h"
 #include "tarvon2/editor/TarvonGui.h"
 #include "tarvon2/engine/Tarvon.h"
 #include "tarvon2/patch/TarvonPatchInfo.h"
@@ -157,7 +158,7 @@ void TarvonGui::patchMenuCommand(int entry) {
             loadPatch(path);
             // Whether or not it loaded: a patch that carries information shows it.
             if (TarvonPatchInfo* info = engine->getPatchInfo())
-                if (info->hasPatchInfo()) showPatchInfo();
+                if (info->hasPatchInfo() && patchInfoHandler) patchInfoHandler->open();
         }
     } else if (entry == savePatchEntry) {
         engine->getCurrentPatchFilename(path);

@@ -6,7 +6,9 @@
 #include "mycommon/controls/CPitchKeyboard.h"
 #include "mycommon/dialogs/Alerts.h"
 #include "mycommon/patchbay/CFloatingDisplay.h"
+#include "mycommon/skin/Skin.h"
 #include "platform/gui/CFrame.h"
+#include "tarvon2/Dialogs/PatchInfoHandler.h"
 #include "tarvon2/editor/TarvonGui.h"
 #include "tarvon2/engine/Tarvon.h"
 #include "tarvon2/pattern/TarvonPattern.h"
@@ -86,7 +88,7 @@ void TarvonGui::optionButtonEvent(int tag, float value) {
             else if (m == 5)
                 m = 2;
             engine->setFilterMode(m);
-            setFloatingDisplayText(getElement(OPTIONFILTER)->getViewSize(), "Filter", Tarvon::getFilterModeText(m));
+            if (skin) setFloatingDisplayText(skin->getRect(OPTIONFILTER), "Filter", Tarvon::getFilterModeText(m));
             refreshPanel();
             break;
         }
@@ -98,7 +100,7 @@ void TarvonGui::optionButtonEvent(int tag, float value) {
             if (value != 0.0f) engine->Panic();
             break;
         case OPTIONINFO:
-            showPatchInfo();
+            if (patchInfoHandler) patchInfoHandler->open();
             refreshPanel();
             break;
         case PATTERNLOCK:

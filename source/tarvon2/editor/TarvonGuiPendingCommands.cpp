@@ -1,7 +1,8 @@
-// Stand-ins for the menu commands and the patch information dialog until
-// their own files land: the patch menu's tree, the pattern and option
-// menu commands and the dialog replace these definitions (and this file).
-// The patch load and save already do what the panel needs of them.
+// Stand-ins for the menu commands until their own files land: the patch
+// menu's tree and the pattern and option menu commands replace these
+// definitions (and this file). The patch load and save already do what
+// the panel needs of them.
+#include "tarvon2/Dialogs/PatchInfoHandler.h"
 #include "tarvon2/editor/TarvonGui.h"
 #include "tarvon2/engine/Tarvon.h"
 
@@ -11,6 +12,7 @@ bool TarvonGui::loadPatch(const char* path) {
     UpdatePatternSection();
     refreshPanel();
     RedrawAll();
+    if (patchInfoHandler) patchInfoHandler->update();
     rebuildCables(true);
     return true;
 }
@@ -33,5 +35,3 @@ void TarvonGui::setPatchDisplay(const char*) {}
 void TarvonGui::patternDispatch(int) {}
 
 void TarvonGui::optionDispatch(int) {}
-
-void TarvonGui::showPatchInfo() {}
