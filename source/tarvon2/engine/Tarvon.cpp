@@ -92,6 +92,7 @@ void Tarvon::setSampleRate(float rate) {
     if (!IOModule::isUsableSampleRate(rate)) return;
     AudioEffectX::setSampleRate(rate);
     IOModule::setSampleRate(rate);
+    setModuleSampleRate(rate);
 }
 
 void Tarvon::setBlockSize(VstInt32 size) {

@@ -339,6 +339,7 @@ public:
 protected:
     // Creation and release of the owned subsystems; each lives in its topic file.
     void createSynthesis();     // voices, delay lines, phaser, flanger, smoothers, follower
+    void setModuleSampleRate(double rate);   // to every module of this engine
     void destroySynthesis();
     void createSequencers();
     void destroySequencers();
@@ -392,6 +393,7 @@ protected:
     std::atomic<double> noteLength{44100.0 / 8.0};  // a sixteenth at 120 BPM until a tempo is set
     std::atomic<double> tempo{120.0};
     std::atomic<float> engineSampleRate{44100.0f};
+    std::atomic<double> moduleRate{44100.0};   // what this engine's modules run at
 
     // MIDI input and the queued host events.
     MidiInputState midiInput;

@@ -74,6 +74,19 @@ void Tarvon::createSynthesis() {
     delayRight = new DelayLine;
     phaser = new PhaserUnit;
     flanger = new FlangerUnit;
+    setModuleSampleRate(getSampleRate());
+}
+
+// Every module of this engine runs at this engine's rate, whatever rate
+// another instance in the process runs at.
+void Tarvon::setModuleSampleRate(double rate) {
+    if (!IOModule::isUsableSampleRate(rate)) return;
+    for (ParameterSmoother* s : smoothers) s->setModuleSampleRate(rate);
+    envelopeFollower->setModuleSampleRate(rate);
+    for (Voice* v : voices) v->setModuleSampleRate(rate);
+    delayLeft->setModuleSampleRate(rate);
+    delayRight->setModuleSampleRate(rate);
+    moduleRate.store(rate, std::memory_order_relaxed);
 }
 
 void Tarvon::destroySynthesis() {
@@ -244,7 +257,7 @@ int Tarvon::block_process(float** inputs, float** outputs, int n, bool replacing
     // A host rate the modules refused (zero, negative, too low, absurd)
     // leaves them at the previous one; the block follows them.
     const float hostRate = getEngineSampleRate();
-    const float rate = IOModule::isUsableSampleRate(hostRate) ? hostRate : static_cast<float>(IOModule::sampleRate());
+    const float rate = IOModule::isUsableSampleRate(hostRate) ? hostRate : static_cast<float>(moduleRate.load(std::memory_order_relaxed));
     bi.rate = rate;
     bi.tempo = getTempo();
     bi.mgTempoSync = patch->getState(tarvon::kStateDelaySync) != 0 || params[66] > 0.5f;
@@ -882,7 +895,7 @@ void Tarvon::renderVoice(Voice& vc, int index, const BlockContext& ctx) {
         const float tracking = P[4] * 4.0f;
         const bool vcoMod = P[14] > 0.0f || P[19] > 0.0f;
         const bool vco2ToVcf = P[10] == 0.0f;
-        const float factor = IOModule::sampleRate() == 44100.0 ? 1.0f : 0.755f;
+        const float factor = flt.sampleRate() == 44100.0 ? 1.0f : 0.755f;
         const float accent = P[5];
         const bool tracked = P[4] > 0.0f;
         const float invRate = k.invRate;

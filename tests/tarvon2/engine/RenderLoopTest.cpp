@@ -155,6 +155,28 @@ TEST(RenderLoop, ASampleRateChangeBetweenBlocksKeepsThePitch) {
     }
 }
 
+// Two instances in one process at different rates: each plays in tune at
+// its own rate, whichever was set last.
+TEST(RenderLoop, InstancesAtDifferentRatesDoNotDetuneEachOther) {
+    Harness slow(44100.0f);
+    Harness fast(96000.0f);
+    for (Harness* h : {&slow, &fast}) {
+        polyMode(*h);
+        h->midi(0, 0x90, 45, 100);   // A2, 110 Hz
+    }
+    std::vector<float> outSlow, outFast, l, r;
+    for (int b = 0; b < 120; ++b) {   // interleaved, as a host renders two tracks
+        slow.block(l, r, 512);
+        outSlow.insert(outSlow.end(), l.begin(), l.end());
+        fast.block(l, r, 512);
+        outFast.insert(outFast.end(), l.begin(), l.end());
+    }
+    const std::vector<float> steadySlow = slice(outSlow, outSlow.size() / 4, outSlow.size());
+    const std::vector<float> steadyFast = slice(outFast, outFast.size() / 4, outFast.size());
+    EXPECT_NEAR(centsBetween(zeroCrossingFrequency(steadySlow, 44100.0), 110.0), 0.0, 10.0);
+    EXPECT_NEAR(centsBetween(zeroCrossingFrequency(steadyFast, 96000.0), 110.0), 0.0, 10.0);
+}
+
 // At the lowest rate the engine runs, the fastest envelope, lag, accent and
 // follower times stay stable (the follower's fastest attack alone would
 // need more than two samples' worth of step).

@@ -42,3 +42,9 @@ void IOModule::setSampleRate(float rate) {
     smp_frq.store(r, std::memory_order_relaxed);
     oo_smp_frq.store(1.0 / r, std::memory_order_relaxed);
 }
+
+void IOModule::setModuleSampleRate(double rate) {
+    if (!isUsableSampleRate(rate)) return;
+    ownRate.store(rate, std::memory_order_relaxed);
+    ownRateInverse.store(1.0 / rate, std::memory_order_relaxed);
+}

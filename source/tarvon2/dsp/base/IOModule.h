@@ -38,15 +38,32 @@ public:
     static constexpr double kMaxSampleRate = 1.0e7;
     static bool isUsableSampleRate(double rate) { return rate >= kMinSampleRate && rate <= kMaxSampleRate; }
     static void setSampleRate(float rate);
-    static double sampleRate() { return smp_frq.load(std::memory_order_relaxed); }
-    static double sampleRateInverse() { return oo_smp_frq.load(std::memory_order_relaxed); }
+    static double processSampleRate() { return smp_frq.load(std::memory_order_relaxed); }
+    static double processSampleRateInverse() { return oo_smp_frq.load(std::memory_order_relaxed); }
 
     static std::atomic<double> smp_frq;
     static std::atomic<double> oo_smp_frq;
+
+    // The rate this module runs at: the one its owner handed it, so that
+    // engines at different rates in one process do not detune each other;
+    // the process-wide rate until then. An unusable rate is refused.
+    void setModuleSampleRate(double rate);
+    double sampleRate() const {
+        const double own = ownRate.load(std::memory_order_relaxed);
+        return own > 0.0 ? own : processSampleRate();
+    }
+    double sampleRateInverse() const {
+        const double own = ownRateInverse.load(std::memory_order_relaxed);
+        return own > 0.0 ? own : processSampleRateInverse();
+    }
 
 protected:
     int inputCount;
     int outputCount;
     float* inputs[kMaxPorts];
     float* outputs[kMaxPorts];
+
+private:
+    std::atomic<double> ownRate{0.0};          // 0: none handed yet
+    std::atomic<double> ownRateInverse{0.0};
 };

@@ -41,6 +41,12 @@ Voice::Voice() {
 
 Voice::~Voice() { deleteModules(); }
 
+void Voice::setModuleSampleRate(double rate) {
+    IOModule* const modules[] = {osc1,        osc2,  filter,   amp,       modGen,      vcfEnvelope, vcaEnvelope,
+                                 noise,       decimate, inverter1, inverter2, attenuator1, attenuator2};
+    for (IOModule* m : modules) m->setModuleSampleRate(rate);
+}
+
 void Voice::deleteModules() {
     // In the order of creation.
     delete osc1;

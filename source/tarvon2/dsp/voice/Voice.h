@@ -52,6 +52,8 @@ public:
     // Stores the table only; the frequency follows at the next note
     // operation. A null table means the equal-tempered note table.
     void setTuningTable(const float* table);
+    // Hands every module of the voice the rate it runs at.
+    void setModuleSampleRate(double rate);
 
     // Note state.
     std::atomic<int> gate{0};

@@ -64,15 +64,15 @@ TEST(IOModule, GenericPortNames) {
 using IOModuleRate = RateGuard;
 
 TEST_F(IOModuleRate, DefaultsTo44100) {
-    EXPECT_DOUBLE_EQ(IOModule::sampleRate(), 44100.0);
-    EXPECT_DOUBLE_EQ(IOModule::sampleRateInverse(), 1.0 / 44100.0);
+    EXPECT_DOUBLE_EQ(IOModule::processSampleRate(), 44100.0);
+    EXPECT_DOUBLE_EQ(IOModule::processSampleRateInverse(), 1.0 / 44100.0);
 }
 
 TEST_F(IOModuleRate, SetRateStoresRateAndReciprocal) {
     for (float rate : {44100.0f, 48000.0f, 96000.0f, 22050.0f, 8000.0f}) {
         IOModule::setSampleRate(rate);
-        EXPECT_DOUBLE_EQ(IOModule::sampleRate(), static_cast<double>(rate));
-        EXPECT_DOUBLE_EQ(IOModule::sampleRateInverse(), 1.0 / static_cast<double>(rate));
+        EXPECT_DOUBLE_EQ(IOModule::processSampleRate(), static_cast<double>(rate));
+        EXPECT_DOUBLE_EQ(IOModule::processSampleRateInverse(), 1.0 / static_cast<double>(rate));
         EXPECT_DOUBLE_EQ(IOModule::smp_frq.load(), static_cast<double>(rate));
     }
 }
@@ -82,7 +82,25 @@ TEST_F(IOModuleRate, NonsenseRateKeepsThePreviousOne) {
     for (float bad : {0.0f, -44100.0f, std::numeric_limits<float>::quiet_NaN(),
                       std::numeric_limits<float>::infinity(), 1.0f, 500.0f, 999.9f, 7999.0f, 2.0e7f}) {
         IOModule::setSampleRate(bad);
-        EXPECT_DOUBLE_EQ(IOModule::sampleRate(), 48000.0);
+        EXPECT_DOUBLE_EQ(IOModule::processSampleRate(), 48000.0);
+    }
+}
+
+// A module its owner handed a rate runs at that rate, whatever the
+// process-wide one becomes; one without follows the process-wide rate.
+TEST_F(IOModuleRate, AModuleRunsAtTheRateItsOwnerHandedIt) {
+    IOModule handed, plain;
+    IOModule::setSampleRate(48000.0f);
+    EXPECT_DOUBLE_EQ(handed.sampleRate(), 48000.0);
+    handed.setModuleSampleRate(96000.0);
+    IOModule::setSampleRate(22050.0f);
+    EXPECT_DOUBLE_EQ(handed.sampleRate(), 96000.0);
+    EXPECT_DOUBLE_EQ(handed.sampleRateInverse(), 1.0 / 96000.0);
+    EXPECT_DOUBLE_EQ(plain.sampleRate(), 22050.0);
+    EXPECT_DOUBLE_EQ(plain.sampleRateInverse(), 1.0 / 22050.0);
+    for (double bad : {0.0, 500.0, -48000.0, std::numeric_limits<double>::quiet_NaN()}) {
+        handed.setModuleSampleRate(bad);
+        EXPECT_DOUBLE_EQ(handed.sampleRate(), 96000.0) << bad;
     }
 }
 

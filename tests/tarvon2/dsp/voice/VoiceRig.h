@@ -262,7 +262,7 @@ private:
         for (long j = 0; j < n2; ++j) oscMix[j] = (vco1Out[j] * s.vco1Level + vco2Out[j] * s.vco2Level) * 0.5f;
         v.decimate->blockProcess(n2);
 
-        const double prescale = IOModule::sampleRate() == 44100.0 ? 1.0 : 0.755;
+        const double prescale = IOModule::processSampleRate() == 44100.0 ? 1.0 : 0.755;
         for (long i = 0; i < n; ++i) {
             float c = smoothCutoff[i] + (vcfEnv[i] - 0.3f) * smoothEnvMod[i] + sweep[i] * s.accent;
             if (s.keyTrack > 0.0f)
