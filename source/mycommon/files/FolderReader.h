@@ -1,13 +1,19 @@
 #pragma once
-// Reads one folder's entries in the order the system returns them, and keeps
+// Reads one folder's entries sorted by name (letter case aside first, then
+// byte order), as a Mac lists a folder and as a musician expects a bank
+// to read, whatever order the file system keeps; and keeps
 // the chain of folders a recursive walk is inside, so that a symbolic link
 // back to one of them (a loop) is not entered again.
 #include <dirent.h>
 #include <sys/types.h>
 
+#include <string>
+#include <vector>
+
 class FolderReader {
 public:
     enum Kind { Other = 0, File = 1, Folder = 2 };
+    static constexpr int kMaxNames = 16384;   // names past this many are not listed
 
     explicit FolderReader(const char* folder);
     ~FolderReader();
@@ -23,6 +29,8 @@ public:
 
 private:
     DIR* dir;
+    std::vector<std::string> names;
+    size_t nextName = 0;
     char folderPath[1024];
     bool pathFits;
 };

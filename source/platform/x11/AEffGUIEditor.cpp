@@ -30,6 +30,15 @@ bool AEffGUIEditor::open(void* parentWindow) {
         return false;
     }
     DesktopFileSelector::install();
+    // Keys typed into the window reach the editor as the host's key calls
+    // would: a derived editor sees them first.
+    window->setKeyHandler([this](VSTGUI::VstKeyCode& k, bool down) {
+        VstKeyCode key{k.character, k.virt, k.modifier};
+        if (down)
+            onKeyDown(key);
+        else
+            onKeyUp(key);
+    });
     bindFrame();
     return true;
 }

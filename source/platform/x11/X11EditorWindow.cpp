@@ -248,7 +248,9 @@ void X11EditorWindow::handleEvent(void* raw) {
             const int length = XLookupString(&event.xkey, typed, sizeof typed, &sym, nullptr);
             VstKeyCode key;
             if (!x11KeyToKeyCode(sym, typed, length, event.xkey.state, key)) return;
-            if (event.type == KeyPress)
+            if (keyHandler)
+                keyHandler(key, event.type == KeyPress);
+            else if (event.type == KeyPress)
                 frame->onKeyDown(key);
             else
                 frame->onKeyUp(key);

@@ -4,6 +4,7 @@
 // instances never share event queues. The host's idle call pumps its events
 // without blocking, and regions the frame marks invalid are painted into a
 // back buffer and copied to the window; exposures copy from the buffer.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,11 @@ public:
     // without touching the frame that was shown.
     void attach(VSTGUI::CFrame* frame);
     VSTGUI::CFrame* attachedFrame() const { return frame; }
+
+    // Key presses (down true) and releases go to the handler when one is
+    // set (the editor, which passes on what it does not use), else to the frame.
+    using KeyHandler = std::function<void(VSTGUI::VstKeyCode& key, bool down)>;
+    void setKeyHandler(KeyHandler handler) { keyHandler = std::move(handler); }
 
     // Handles every event waiting in the queue and returns at once.
     void pumpEvents();
@@ -60,6 +66,7 @@ private:
     VSTGUI::CFrame* frame = nullptr;
     VSTGUI::CDrawContext* back = nullptr;
     std::unique_ptr<X11MenuPresenter> menus;
+    KeyHandler keyHandler;
     std::vector<VSTGUI::CRect> pendingCopies;
     // double-click detection
     unsigned long lastPressTime = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// The texts of the editor's alerts when its panel cannot be opened.
+// The texts of the editor's alerts: when its panel cannot be opened, and
+// when a patch cannot be saved.
 
 namespace editoralerts {
 
@@ -13,5 +14,6 @@ constexpr const char* kLocatingFiles =
 constexpr const char* kSkinProblem =
     "There is a problem with the skin definition. Reverting to Default Skin. \n"
     "Try closing/reopening the window, or restarting the plug-in. ";
+constexpr const char* kSaveFailed = "Could not save patch. Try in a different location like your Documents folder.";
 
 }  // namespace editoralerts

@@ -23,6 +23,13 @@
 //                              the socket menu
 //   TarvonGuiIdle.cpp          the host's idle call
 //   TarvonGuiDialogs.cpp       the three dialogs' handlers, made at every open
+//   TarvonGuiMenus.cpp         the pop-up menus built, the menus' choices
+//   TarvonGuiPatchMenu.cpp     the patch menu, patch files, program change
+//                              and bank select
+//   TarvonGuiPatternMenu.cpp   the pattern menu's commands
+//   TarvonGuiOptionMenu.cpp    the option menu's commands, the keyboard's
+//                              patch commands
+//   TarvonGuiKeyboard.cpp      the computer keyboard
 // and the folders settings/ (Gui.ini, key map) and handover/ (the lock-free
 // inbox between the engine's threads and the editor's).
 //
@@ -41,6 +48,7 @@
 #include "platform/x11/AEffGUIEditor.h"
 #include "tarvon2/editor/EditorClock.h"
 #include "tarvon2/editor/ElementIds.h"
+#include "tarvon2/editor/MenuCommands.h"
 #include "tarvon2/editor/handover/EditorInbox.h"
 #include "tarvon2/editor/settings/GuiSettings.h"
 #include "tarvon2/engine/TarvonEditorHooks.h"
@@ -112,6 +120,24 @@ public:
 
     // ---- controls report here ---------------------------------------------------
     void valueChanged(VSTGUI::CControl* control) override;
+    // A menu of the patch tree tells its dependants of changes; a choice is
+    // taken from valueChanged alone, so a patch loads once.
+    VSTGUI::CMessageResult notify(VSTGUI::CBaseObject* sender, VSTGUI::IdStringPtr message) override;
+
+    // ---- the computer keyboard (TarvonGuiKeyboard.cpp) -----------------------------
+    // Ctrl (the Command key's place on Linux) + L, O, S, Shift+S; with
+    // UseKeyboard on, the key map's sequencer keys. True when used.
+    bool onKeyDown(VstKeyCode& key) override;
+    bool onKeyUp(VstKeyCode& key) override;
+
+    // ---- menus and patch files (user-interface thread) ---------------------------
+    // Fills one menu of the patch tree from the folder list's walk.
+    bool buildPatchMenu(CMyOptionMenu* menu, int level);
+    // The keyboard's patch commands (no menu entries); the patch menu's
+    // Open Patch and Save Patch As run the same.
+    void openPatchCommand();
+    void savePatchCommand();
+    void savePatchAsCommand();
 
     // ---- what the engine calls (TarvonEditorHooks) ----------------------------
     void setMidiLed(bool on) override;
@@ -155,7 +181,8 @@ public:
     // The editor's patch load and save: the panel follows the new patch.
     bool loadPatch(const char* path);
     bool savePatch(const char* path);
-    bool refreshPatchMenu(CMyOptionMenu* menu, const char* path, int n);
+    // Fills the patch menu again from the patch folder; path and n are not used.
+    bool refreshPatchMenu(CMyOptionMenu* menu, const char* path = nullptr, int n = 0);
     // Loads the entry chosen in a menu of the patch tree.
     bool handlePatchMenu(CMyOptionMenu* menu);
     void setPatchDisplay(const char* path);
@@ -203,6 +230,16 @@ public:
     PatchInfoHandler* getPatchInfoHandler() const { return patchInfoHandler; }
     PreferencesHandler* getPreferencesHandler() const { return preferencesHandler; }
     RandomHandler* getRandomHandler() const { return randomHandler; }
+    CMyOptionMenu* getPatchMenu() const { return patchMenu; }
+    CMyOptionMenu* getPatternMenu() const { return patternMenu; }
+    CMyOptionMenu* getOptionMenu() const { return optionMenu; }
+    CMyOptionMenu* getFilterMenu() const { return filterMenu; }
+    CMyOptionMenu* getBankMenu() const { return bankMenu; }
+    int getBankIndex() const { return bankIndex; }
+    int getPatchIndex() const { return patchIndex; }
+    int getPatternEntry(int command) const;
+    int getOptionEntry(int command) const;
+    CTextDisplay* getPatchNameDisplay() const { return patchNameDisplay; }
 
 protected:
     // ---- lifecycle -----------------------------------------------------------------
@@ -221,6 +258,7 @@ protected:
     Skin* skin = nullptr;
     bool skinValid = false;
     int cableType = 0;
+    bool chosenSkinInUse = false;   // the last SelectSkin parsed the file it was given
     bool locationAlertShown = false;   // the "problem locating" alert of this open
 
     // ---- images kept by open --------------------------------------------------------
@@ -273,15 +311,16 @@ protected:
     int savePatchEntry = -1;
     int savePatchAsEntry = -1;
     int autoRunEntry = -1;
-    int midiLearnEntry = -1;         // option menu entries whose text follows a state
-    int auxInputEntry = -1;
-    int filterModelEntry = -1;
-    int bpmSyncEntry = -1;
-    int selectSkinEntry = -1;
+    int patternEntries[menucommand::kPatternCommands] = {};   // by command (MenuCommands.h)
+    int optionEntries[menucommand::kOptionCommands] = {};
     int optionSavePatchEntry = -1;   // the option menu of this panel has none
 
     // ---- patch navigation -----------------------------------------------------------
+    // The current bank: a menu of the patch tree. Every rebuild of the tree
+    // replaces its menus, so the bank is kept as its folder and bankMenu is
+    // found again after each rebuild (none when the folder is gone).
     CMyOptionMenu* bankMenu = nullptr;
+    char bankPath[256] = {};
     dirList* patchFolderList = nullptr;
     int bankIndex = 0;
     int patchIndex = 0;
@@ -395,6 +434,14 @@ protected:
     bool windowPosition(long& x, long& y) const;
     // The value of an LED or other control, 0 when the skin has none.
     float elementValue(int id) const;
+    // The patch tree: the bank's menu found again from its folder; a patch
+    // file entry of a menu loaded.
+    void findBankMenu();
+    void setBankMenu(CMyOptionMenu* menu);
+    bool loadPatchEntry(CMyOptionMenu* menu, int entry);
+    // The filter menu's choice: a position that names a filter mode.
+    void filterMenuEvent();
+    void importRebirthSong();
     // Parts of buildFrame: the menus (TarvonGuiMenus.cpp), the patch bay
     // (TarvonGuiPatchBay.cpp), the sprites and the views over the panel.
     void buildPatchMenu(VSTGUI::CFrame* frame);

@@ -102,11 +102,3 @@ void TarvonGui::applyInbox() {
     bool jitter = false;
     if (inbox.takeCables(&jitter)) rebuildCables(jitter);
 }
-
-// Loading a patch of the current bank and choosing a bank work on the
-// patch menu's folder sub-menus, which the patch menu brings along with
-// bankMenu. Until a bank has been chosen there is nothing to load from,
-// which is also the state after every open.
-bool TarvonGui::selectPatchNow(int number, bool fromMidi) { return false; }
-
-bool TarvonGui::selectBankNow(int bank) { return false; }

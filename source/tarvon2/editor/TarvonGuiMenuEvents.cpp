@@ -16,11 +16,8 @@
 #include "mycommon/menus/CMyOptionMenu.h"
 #include "mycommon/text/TextHelpers.h"
 #include "platform/gui/CFrame.h"
-#include "platform/os/NativeDialogs.h"
-#include "tarvon2/Dialogs/PatchInfoHandler.h"
 #include "tarvon2/editor/TarvonGui.h"
 #include "tarvon2/engine/Tarvon.h"
-#include "tarvon2/patch/TarvonPatchInfo.h"
 
 using namespace VSTGUI;
 
@@ -49,14 +46,14 @@ void TarvonGui::patchMenuEvent(CControl* control, int tag, float value) {
                 patchMenuCommand(n);
             } else {
                 // A patch at the top of the patch folder.
-                bankMenu = patchMenu;
+                setBankMenu(patchMenu);
                 handlePatchMenu(patchMenu);
             }
         } else if (chosen || control != patchMenu) {
             // A patch inside a folder: that folder becomes the bank.
             CMyOptionMenu* folder = chosen ? chosen : dynamic_cast<CMyOptionMenu*>(control);
             if (folder) {
-                bankMenu = folder;
+                setBankMenu(folder);
                 selectPatchNow(static_cast<int>(std::trunc(folder->getValue())), false);
             }
         }
@@ -143,7 +140,7 @@ void TarvonGui::menuEvent(CControl* control, int tag, float value) {
             refreshPanel();
             break;
         case FILTER_MENU:
-            if (filterMenu) engine->setFilterMode(indexWithoutSeparators(*filterMenu, filterMenu->getCurrentIndex()));
+            filterMenuEvent();
             refreshPanel();
             break;
         default: break;
@@ -151,24 +148,15 @@ void TarvonGui::menuEvent(CControl* control, int tag, float value) {
 }
 
 void TarvonGui::patchMenuCommand(int entry) {
-    char path[Tarvon::kPathSize];
     if (entry == openPatchEntry) {
-        engine->getCurrentPatchFilename(path);
-        if (myOpenSingleFile(engine->getPlugDir(), "tarv", "Open Tarvon Patch", path, sizeof path)) {
-            loadPatch(path);
-            // Whether or not it loaded: a patch that carries information shows it.
-            if (TarvonPatchInfo* info = engine->getPatchInfo())
-                if (info->hasPatchInfo() && patchInfoHandler) patchInfoHandler->open();
-        }
+        openPatchCommand();
     } else if (entry == savePatchEntry) {
+        // Only under the current name: without one there is nothing to save to.
+        char path[Tarvon::kPathSize];
         engine->getCurrentPatchFilename(path);
         if (path[0]) savePatch(path);
     } else if (entry == savePatchAsEntry) {
-        engine->getCurrentPatchFilename(path);
-        if (mySaveSingleFile(path, "tarv", "Save Tarvon Patch", path, sizeof path)) {
-            savePatch(path);
-            refreshPatchMenu(patchMenu, nullptr, 0);
-        }
+        savePatchAsCommand();
     } else if (entry == autoRunEntry) {
         engine->setAutoRun(1 - engine->getAutoRun());
         refreshPatchMenu(patchMenu, nullptr, 0);

@@ -97,14 +97,14 @@ void TarvonGui::refreshPanel() {
     UpdatePatternSection();
 
     // Option menu entries that name a state.
-    setEntryIf(optionMenu, midiLearnEntry, engine->getMidiLearn() ? "Deactivate Midi learn" : "Activate Midi learn");
-    if (const char* filter = filterEntryText(engine->getFilterMode())) setEntryIf(optionMenu, filterModelEntry, filter);
-    setEntryIf(optionMenu, bpmSyncEntry, engine->getDelaySync() ? "MG/Delay BPM sync: On" : "MG/Delay BPM sync: Off");
-    setEntryIf(optionMenu, auxInputEntry, engine->getAuxInput() ? "Disable Aux input" : "Enable Aux Input");
+    setEntryIf(optionMenu, getOptionEntry(menucommand::MidiLearn), engine->getMidiLearn() ? "Deactivate Midi learn" : "Activate Midi learn");
+    if (const char* filter = filterEntryText(engine->getFilterMode())) setEntryIf(optionMenu, getOptionEntry(menucommand::FilterModel), filter);
+    setEntryIf(optionMenu, getOptionEntry(menucommand::BpmSync), engine->getDelaySync() ? "MG/Delay BPM sync: On" : "MG/Delay BPM sync: Off");
+    setEntryIf(optionMenu, getOptionEntry(menucommand::AuxInput), engine->getAuxInput() ? "Disable Aux input" : "Enable Aux Input");
     char text[Tarvon::kPathSize + 64];
     if (skin) {
         std::snprintf(text, sizeof text, "Select Skin [now %s]", skin->getName());
-        setEntryIf(optionMenu, selectSkinEntry, text);
+        setEntryIf(optionMenu, getOptionEntry(menucommand::SelectSkin), text);
     }
     const char* file = engine->getCurrentPatchFilename();
     if (optionSavePatchEntry >= 0) {

@@ -18,12 +18,14 @@ bool parseUsable(Skin& skin, const char* path) {
 
 bool TarvonGui::SelectSkin(const char* path) {
     cableType = 0;
+    chosenSkinInUse = false;
     if (!skin) {
         skinValid = false;
         return true;
     }
     if (parseUsable(*skin, path)) {
         skinValid = true;
+        chosenSkinInUse = true;
         cableType = skin->getCableType();
     } else if (parseUsable(*skin, (std::string(dataFolder) + "Tarvon.skn").c_str())) {
         // The default skin draws its cords in the default style, whatever it says.

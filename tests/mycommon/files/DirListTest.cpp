@@ -176,3 +176,19 @@ TEST(DirList, AddEntryAndRemoveAllKeepTheChainSound) {
     EXPECT_STREQ("a.tarv", chain->next->getFilename());
     list.removeAll(chain);  // a chain of its own, not the list's
 }
+
+TEST(DirList, EachFolderIsListedByNameWhateverTheFileSystemKeeps) {
+    testsupport::TempDir dir;
+    // Made out of order; letter case does not put capitals first.
+    for (const char* name : {"m.tarv", "B.tarv", "a.tarv", "c.tarv"}) touch(dir.path() / name);
+    fs::create_directory(dir.path() / "Kit");
+    touch(dir.path() / "Kit" / "z.tarv");
+    touch(dir.path() / "Kit" / "d.tarv");
+    dirList list;
+    list.setDirectory(dir.path().c_str());
+    list.setExtensionFilter("tarv");
+    list.refresh();
+    std::vector<std::string> order;
+    for (dirEntry* e = list.getFirstEntry(); e; e = list.nextEntry()) order.push_back(e->getFilename());
+    EXPECT_EQ((std::vector<std::string>{"a.tarv", "B.tarv", "c.tarv", "Kit", "d.tarv", "z.tarv", "m.tarv"}), order);
+}

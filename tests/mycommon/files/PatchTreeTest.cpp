@@ -32,18 +32,16 @@ TEST(PatchTree, BanksFollowTheFolderOrder) {
     listPatches(slashed(dir.path()).c_str());
     EXPECT_EQ(3, patchListCount());
 
-    // The folder listed first is bank 0, the second bank 1; which one that is
-    // depends on the system's listing order.
+    // Folders are listed by name: the patch folder's own files are bank 0,
+    // A bank 1... as the walk meets them.
     patchEntry bank1;
     ASSERT_TRUE(selectPatch(0, 1, 0, &bank1));
-    std::string name1 = bank1.getName();
-    ASSERT_TRUE(name1 == "q.tarv" || name1 == "r.tarv");
-    const bool aFirst = name1 == "r.tarv";
-    EXPECT_EQ(slashed(dir.path() / (aFirst ? "B" : "A")), bank1.getPath());
+    EXPECT_EQ("r.tarv", std::string(bank1.getName()));
+    EXPECT_EQ(slashed(dir.path() / "B"), bank1.getPath());
     patchEntry bank0;
     ASSERT_TRUE(selectPatch(0, 0, 0, &bank0));
-    std::string name0 = bank0.getName();
-    EXPECT_TRUE(name0 == "p.tarv" || name0 == (aFirst ? "q.tarv" : "r.tarv")) << name0;
+    const std::string name0 = bank0.getName();
+    EXPECT_TRUE(name0 == "p.tarv" || name0 == "q.tarv") << name0;
     EXPECT_FALSE(selectPatch(1, 1, 0, nullptr));
     EXPECT_FALSE(selectPatch(0, 0, 1, nullptr));
 }

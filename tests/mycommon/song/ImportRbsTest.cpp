@@ -7,27 +7,15 @@
 #include <vector>
 
 #include "mycommon/song/import_rbs.h"
+#include "support/RebirthSong.h"
 #include "support/TempDir.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-void putBig(Bytes& b, uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<unsigned char>(v >> s));
-}
-
-// A chunk: identifier, 4 bytes, big-endian size, 4 bytes, data, padding to even.
-Bytes chunk(const char* id, const Bytes& data, uint32_t sizeField) {
-    Bytes b(id, id + 4);
-    putBig(b, 0);
-    putBig(b, sizeField);
-    putBig(b, 0);
-    b.insert(b.end(), data.begin(), data.end());
-    if (data.size() & 1) b.push_back(0);
-    return b;
-}
-Bytes chunk(const char* id, const Bytes& data) { return chunk(id, data, uint32_t(data.size())); }
+using rebirthsong::Bytes;
+using rebirthsong::cat;
+using rebirthsong::chunk;
+using rebirthsong::group;
 
 Bytes record(unsigned char marker) {
     Bytes r(sizeof(rbs303_t), 0);
@@ -39,21 +27,9 @@ Bytes record(unsigned char marker) {
     return r;
 }
 
-Bytes group(const std::vector<Bytes>& parts) {
-    Bytes inner(8, 0);
-    for (const Bytes& p : parts) inner.insert(inner.end(), p.begin(), p.end());
-    return chunk("CAT ", inner);
-}
-
-Bytes cat(const std::vector<Bytes>& parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
 std::string write(const testsupport::TempDir& dir, const Bytes& b) {
     std::string path = dir.file("song.rbs");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    rebirthsong::writeFile(path, b);
     return path;
 }
 

@@ -3,6 +3,8 @@
 // and the chunk the host saves afterwards holds what the panel did.
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -38,10 +40,11 @@ void socketCentre(int s, int& x, int& y) {
 // The plug-in's panel in tarvon-host for a few seconds, over the test skin.
 class PanelInHost {
 public:
-    explicit PanelInHost(double seconds) {
+    explicit PanelInHost(double seconds, bool useKeyboard = false) {
         skin.folder = data.path().string() + "/";
         skin.write();
         GuiSettings settings;
+        settings.useKeyboard = useKeyboard ? 1 : 0;
         WriteGuiConfig(skin.folder.c_str(), settings);
         chunk = data.file("after.chunk");
         setenv("LSAN_OPTIONS", "suppressions=" TARVON_SOURCE_DIR "/tests/platform/x11/fontconfig-leaks.supp", 0);
@@ -90,6 +93,24 @@ TEST(PanelPlaysInHost, AClickOnRunStopStartsTheSequencer) {
     panel.moveTo(static_cast<int>((key.left + key.right) / 2), static_cast<int>((key.top + key.bottom) / 2));
     panel.button(true);
     panel.button(false);
+
+    const std::string states = windowtest::chunkRecord(panel.savedChunk(), kStatesTag);
+    EXPECT_EQ(windowtest::recordInt(states, 0), 1);   // RunStop
+}
+
+// With the computer keyboard on, a real space key pressed in the panel's
+// window (after a click has given it the keyboard focus) starts the sequencer.
+TEST(PanelPlaysInHost, TheSpaceKeyStartsTheSequencer) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    x11test::PointerLock lock;
+    PanelInHost panel(4, true);
+    ASSERT_TRUE(panel.host->started());
+    ASSERT_NE(panel.editor, 0u);
+
+    panel.moveTo(710, 400);   // bare panel
+    panel.button(true);
+    panel.button(false);
+    panel.display.key(XK_space);
 
     const std::string states = windowtest::chunkRecord(panel.savedChunk(), kStatesTag);
     EXPECT_EQ(windowtest::recordInt(states, 0), 1);   // RunStop

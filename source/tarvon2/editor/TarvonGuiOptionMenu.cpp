@@ -1,0 +1,91 @@
+// The option menu's commands: MIDI learn, the cords, the auxiliary input,
+// the filter model, tempo sync, controller maps, the configuration files,
+// skins, the dialogs, the about box and the update check.
+#include <cstdio>
+
+#include "mycommon/dialogs/Alerts.h"
+#include "mycommon/sprites/CMySplashScreen.h"
+#include "mycommon/text/TextHelpers.h"
+#include "platform/os/NativeDialogs.h"
+#include "tarvon2/Dialogs/PatchInfoHandler.h"
+#include "tarvon2/Dialogs/PreferencesHandler.h"
+#include "tarvon2/editor/TarvonGui.h"
+#include "tarvon2/engine/Tarvon.h"
+
+namespace {
+
+constexpr int kPathSize = 1024;
+
+// The filter model command steps through the three models 2 -> 3 -> 5 -> 2;
+// the TB-303 models and the Euler model stay, modes past 5 start over at 0.
+int nextFilterModel(int mode) {
+    if (mode > 5) mode = 0;
+    switch (mode) {
+        case 2: return 3;
+        case 3: return 5;
+        case 5: return 2;
+        default: return mode;
+    }
+}
+
+}  // namespace
+
+void TarvonGui::optionDispatch(int n) {
+    if (!engine) return;
+    int command = -1;
+    for (int c = 0; c < menucommand::kOptionCommands && n >= 0; ++c)
+        if (optionEntries[c] == n) command = c;
+
+    using namespace menucommand;
+    char path[kPathSize] = {};
+    switch (command) {
+        case MidiLearn: engine->setMidiLearn(1 - engine->getMidiLearn()); break;
+        case ShowCables:
+            settings.displayCables = settings.displayCables ? 0 : 1;
+            rebuildCables(true);
+            RedrawAll();
+            break;
+        case AuxInput: engine->setAuxInput(1 - engine->getAuxInput()); break;
+        case FilterModel: engine->setFilterMode(nextFilterModel(engine->getFilterMode())); break;
+        case BpmSync: engine->setDelaySync(1 - engine->getDelaySync()); break;
+        case LoadMidiCCMap:
+            if (myOpenSingleFile(dataFolder, "map", "Select MidiCC map", path, sizeof path)) engine->ReadMidiCC(path);
+            break;
+        case SaveMidiCCMap:
+            if (mySaveSingleFile(dataFolder, "map", "Save MidiCC map", path, sizeof path)) engine->WriteMidiCC(path);
+            break;
+        case ViewConfigFiles:
+            for (const char* name : {"Gui.ini", "Config.ini", "MidiCC.ini"}) {
+                std::snprintf(path, sizeof path, "%s%s", dataFolder, name);
+                myOpenFile(path);
+            }
+            break;
+        case menucommand::SelectSkin:
+            if (myOpenSingleFile(dataFolder, "skn", "Select GUI skin", path, sizeof path)) {
+                // A path the setting cannot hold is treated like a file that
+                // is no skin: the default skin, and the setting emptied.
+                if (!copy_text(settings.skinPath, path)) settings.skinPath[0] = 0;
+                SelectSkin(settings.skinPath);
+                if (!chosenSkinInUse) {
+                    settings.skinPath[0] = 0;
+                    skinValid = false;
+                }
+            }
+            break;
+        case DefaultSkin:
+            settings.skinPath[0] = 0;
+            SelectSkin(settings.skinPath);
+            break;
+        case ShowPatchInfo:
+            if (patchInfoHandler) patchInfoHandler->open();
+            break;
+        case Preferences:
+            if (preferencesHandler) preferencesHandler->open();
+            break;
+        case CheckForUpdate: checkForUpdate(engine->getShortVersionString()); break;
+        case About:
+            if (aboutBox) aboutBox->display();
+            break;
+        default: break;
+    }
+}

@@ -1,0 +1,319 @@
+// The patch menu: its commands, the patch folder as a tree of banks,
+// choosing patches from it, and program change and bank select.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "MenuRig.h"
+#include "mycommon/controls/CTextDisplay.h"
+#include "platform/vst/VstAbi.h"
+
+namespace {
+
+using menutest::MenuRig;
+namespace fs = std::filesystem;
+
+// One or two MIDI messages as the host hands them over.
+struct MidiList {
+    VstEvents list{};
+    VstMidiEvent events[2]{};
+    MidiList(std::initializer_list<std::array<int, 3>> messages) {
+        int i = 0;
+        for (const auto& m : messages) {
+            VstMidiEvent& e = events[i];
+            e.type = kVstMidiType;
+            e.byteSize = sizeof(VstMidiEvent);
+            e.midiData[0] = static_cast<char>(m[0]);
+            e.midiData[1] = static_cast<char>(m[1]);
+            e.midiData[2] = static_cast<char>(m[2]);
+            list.events[i] = reinterpret_cast<VstEvent*>(&e);
+            ++i;
+        }
+        list.numEvents = i;
+    }
+};
+
+// From another thread, as a host's processing thread delivers events.
+void sendFromAudioThread(MenuRig& rig, std::initializer_list<std::array<int, 3>> messages) {
+    MidiList midi(messages);
+    std::thread audio([&] { rig.engine->processEvents(&midi.list); });
+    audio.join();
+}
+
+constexpr int kProgramChange = 0xC0;
+constexpr int kController = 0xB0;
+
+// A patch folder of two banks and top-level patches; every patch has its own cutoff.
+struct PatchFolderRig : MenuRig {
+    PatchFolderRig() {
+        writePatch("a.tarv", 0.1f);
+        writePatch("b.tarv", 0.2f);
+        writePatch("Bass/c.tarv", 0.3f);
+        writePatch("Bass/e.tarv", 0.35f);
+        writePatch("Leads/Deep/d.tarv", 0.4f);
+        writePatch("Leads/f.tarv", 0.45f);
+        fs::copy_file(patchFolder() + "a.tarv", patchFolder() + "caps.TARV");
+        std::ofstream(patchFolder() + "notes.txt") << "not a patch";
+        engine->setCurrentPatchFilename("");
+        engine->setParameter(menutest::kCutoff, 0.9f);
+    }
+    CMyOptionMenu* top() { return editor->getPatchMenu(); }
+    CMyOptionMenu* bank(int k) { return top()->getSubMenu(k); }
+};
+
+TEST(PatchMenu, CommandsThenTheFolderTreeByName) {
+    PatchFolderRig rig;
+    rig.engine->setAutoRun(0);
+    ASSERT_TRUE(rig.openPanel());
+    EXPECT_EQ((std::vector<std::string>{"Open Patch", "-", "Save Patch", "Save Patch As", "-", "Auto Run/Stop: Off",
+                                        "-", "a", "b", "Bass", "Leads"}),
+              MenuRig::titles(rig.top()));
+    // A capitalised extension is listed by the folder list yet gets no entry.
+    ASSERT_EQ(2, rig.top()->getSubMenuCount());
+    EXPECT_EQ((std::vector<std::string>{"c", "e"}), MenuRig::titles(rig.bank(0)));
+    EXPECT_EQ((std::vector<std::string>{"Deep", "f"}), MenuRig::titles(rig.bank(1)));
+    EXPECT_EQ((std::vector<std::string>{"d"}), MenuRig::titles(rig.bank(1)->getSubMenu(0)));
+    EXPECT_EQ(rig.patchFolder() + "Leads", rig.bank(1)->getPath());
+    EXPECT_EQ(rig.folder + "Tarvon Patches", rig.top()->getPath());
+
+    // Files added outside the plug-in show at the next refresh.
+    rig.writePatch("Bass/g.tarv", 0.5f);
+    rig.editor->refreshPatchMenu(rig.top());
+    EXPECT_EQ((std::vector<std::string>{"c", "e", "g"}), MenuRig::titles(rig.bank(0)));
+}
+
+TEST(PatchMenu, ChoosingAPatchInAFolderLoadsItAndMakesTheFolderTheBank) {
+    PatchFolderRig rig;
+    ASSERT_TRUE(rig.openPanel());
+    ASSERT_TRUE(rig.choose(rig.top(), {9, 1}));   // Bass / e
+    EXPECT_EQ(rig.patchFolder() + "Bass/e.tarv", rig.currentFile());
+    EXPECT_NEAR(0.35f, rig.cutoff(), 1e-6);
+    ASSERT_NE(nullptr, rig.editor->getBankMenu());
+    EXPECT_EQ(rig.patchFolder() + "Bass", rig.editor->getBankMenu()->getPath());
+    EXPECT_EQ(1, rig.editor->getPatchIndex());
+    EXPECT_STREQ("e", rig.editor->getPatchNameDisplay()->getText());
+    EXPECT_EQ("Open Patch (now Bass/e)", MenuRig::titles(rig.top())[0]);
+
+    // The menu was rebuilt after the choice: the bank is the new Bass menu.
+    EXPECT_EQ(rig.bank(0), rig.editor->getBankMenu());
+    EXPECT_TRUE(rig.editor->selectPatch(0, true));
+    EXPECT_NEAR(0.3f, rig.cutoff(), 1e-6);
+}
+
+TEST(PatchMenu, ChoosingATopLevelPatchMakesTheWholeMenuTheBank) {
+    PatchFolderRig rig;
+    ASSERT_TRUE(rig.openPanel());
+    ASSERT_TRUE(rig.choose(rig.top(), {8}));   // b
+    EXPECT_NEAR(0.2f, rig.cutoff(), 1e-6);
+    EXPECT_EQ(rig.top(), rig.editor->getBankMenu());
+    EXPECT_EQ(8, rig.editor->getPatchIndex());
+
+    // Program numbers count the whole menu: the commands, separators and
+    // folders there name no file and load nothing.
+    const std::string before = rig.currentFile();
+    for (int program : {0, 1, 2, 3, 5, 9}) {
+        EXPECT_FALSE(rig.editor->selectPatch(program, true)) << program;
+        EXPECT_EQ(before, rig.currentFile()) << program;
+    }
+    EXPECT_TRUE(rig.editor->selectPatch(7, true));
+    EXPECT_NEAR(0.1f, rig.cutoff(), 1e-6);
+}
+
+TEST(PatchMenu, APatchNamedLikeACommandIsNeverLoadedByTheCommandsNumber) {
+    PatchFolderRig rig;
+    rig.writePatch("Save Patch.tarv", 0.66f);
+    ASSERT_TRUE(rig.openPanel());
+    const int own = MenuRig::entryOf(rig.top(), "Save Patch");
+    ASSERT_EQ(2, own);   // the command comes first; the file has its own entry later
+    ASSERT_TRUE(rig.choose(rig.top(), {7}));   // a: the top menu is the bank
+    EXPECT_FALSE(rig.editor->selectPatch(2, true));
+    EXPECT_NEAR(0.1f, rig.cutoff(), 1e-6);
+}
+
+TEST(PatchMenu, ProgramChangeFollowsTheBanksEntries) {
+    PatchFolderRig rig;
+    rig.writePatch("Mono/x1.tarv", 0.61f);
+    rig.writePatch("Mono/x2-M.tarv", 0.62f);
+    rig.writePatch("Mono/x3.tarv", 0.63f);
+    ASSERT_TRUE(rig.openPanel());
+    ASSERT_TRUE(rig.choose(rig.top(), {11, 0}));   // Mono / x1
+    struct Case {
+        int program;
+        float cutoff;
+    };
+    // Titles holding "-M" give their number to the entries after them;
+    // numbers past the bank land on its last entry.
+    for (const Case& c : {Case{0, 0.61f}, Case{1, 0.62f}, Case{2, 0.62f}, Case{3, 0.62f}, Case{127, 0.62f}}) {
+        EXPECT_TRUE(rig.editor->selectPatch(c.program, true)) << c.program;
+        EXPECT_NEAR(c.cutoff, rig.cutoff(), 1e-6) << c.program;
+    }
+    // A menu choice takes the entry it names.
+    EXPECT_TRUE(rig.editor->selectPatch(2, false));
+    EXPECT_NEAR(0.63f, rig.cutoff(), 1e-6);
+    EXPECT_EQ(2, rig.editor->getPatchIndex());
+}
+
+TEST(PatchMenu, BankSelectNeedsAChosenBankAndAnExistingFolder) {
+    PatchFolderRig rig;
+    fs::create_directories(rig.patchFolder() + "Empty");
+    ASSERT_TRUE(rig.openPanel());
+    // Before any patch was chosen from the menu there is no bank.
+    EXPECT_FALSE(rig.editor->selectBank(0));
+    EXPECT_FALSE(rig.editor->selectPatch(0, true));
+    EXPECT_EQ(nullptr, rig.editor->getBankMenu());
+
+    ASSERT_TRUE(rig.choose(rig.top(), {7}));
+    EXPECT_TRUE(rig.editor->selectBank(2));   // Leads
+    EXPECT_EQ(2, rig.editor->getBankIndex());
+    EXPECT_TRUE(rig.editor->selectPatch(1, true));
+    EXPECT_NEAR(0.45f, rig.cutoff(), 1e-6);
+    EXPECT_FALSE(rig.editor->selectBank(5));   // three folders only: the bank stays
+    EXPECT_EQ(rig.patchFolder() + "Leads", rig.editor->getBankMenu()->getPath());
+
+    // An empty folder as the bank loads nothing.
+    EXPECT_TRUE(rig.editor->selectBank(1));   // Empty
+    const std::string before = rig.currentFile();
+    EXPECT_FALSE(rig.editor->selectPatch(0, true));
+    EXPECT_EQ(before, rig.currentFile());
+}
+
+TEST(PatchMenu, TheBankIsFoundAgainAfterEveryRebuildAndGoesWithItsFolder) {
+    PatchFolderRig rig;
+    ASSERT_TRUE(rig.openPanel());
+    ASSERT_TRUE(rig.choose(rig.top(), {10, 1}));   // Leads / f
+    for (int i = 0; i < 3; ++i) rig.editor->refreshPatchMenu(rig.top());
+    ASSERT_EQ(rig.bank(1), rig.editor->getBankMenu());
+    EXPECT_TRUE(rig.editor->selectPatch(1, true));
+    EXPECT_NEAR(0.45f, rig.cutoff(), 1e-6);
+
+    fs::remove_all(rig.patchFolder() + "Leads");
+    rig.editor->refreshPatchMenu(rig.top());
+    EXPECT_EQ(nullptr, rig.editor->getBankMenu());
+    EXPECT_FALSE(rig.editor->selectPatch(0, true));
+}
+
+TEST(PatchMenu, ProgramChangeAndBankSelectFromTheAudioThreadWaitForTheNextIdle) {
+    PatchFolderRig rig;
+    ASSERT_TRUE(rig.openPanel());
+    sendFromAudioThread(rig, {{kController, 0, 1}, {kProgramChange, 1, 0}});
+    rig.editor->idle();
+    EXPECT_EQ(nullptr, rig.editor->getBankMenu());   // no bank chosen yet: nothing happens
+    EXPECT_NEAR(0.9f, rig.cutoff(), 1e-6);
+
+    ASSERT_TRUE(rig.choose(rig.top(), {7}));
+    sendFromAudioThread(rig, {{kController, 0, 1}, {kProgramChange | 3, 1, 0}});   // any channel
+    EXPECT_NEAR(0.1f, rig.cutoff(), 1e-6);   // not yet
+    EXPECT_EQ(rig.top(), rig.editor->getBankMenu());
+    rig.editor->idle();
+    EXPECT_EQ(1, rig.editor->getBankIndex());
+    EXPECT_NEAR(0.45f, rig.cutoff(), 1e-6);   // Leads, entry 1
+    EXPECT_EQ(rig.patchFolder() + "Leads/f.tarv", rig.currentFile());
+
+    // Closed, the editor takes nothing.
+    rig.editor->close();
+    sendFromAudioThread(rig, {{kProgramChange, 0, 0}});
+    EXPECT_EQ(rig.patchFolder() + "Leads/f.tarv", rig.currentFile());
+}
+
+TEST(PatchMenu, ChangeMessagesLoadNothing) {
+    PatchFolderRig rig;
+    ASSERT_TRUE(rig.openPanel());
+    rig.top()->setCurrent(8);
+    rig.editor->notify(rig.top(), "value changed");
+    EXPECT_EQ("", rig.currentFile());
+    EXPECT_NEAR(0.9f, rig.cutoff(), 1e-6);
+}
+
+TEST(PatchMenu, OpenSaveAndSaveAsCommands) {
+    PatchFolderRig rig;
+    ASSERT_TRUE(rig.openPanel());
+    const std::string elsewhere = rig.dir.file("elsewhere.tarv");
+    fs::copy_file(rig.patchFolder() + "b.tarv", elsewhere);
+
+    // Open: the panel starts in the data folder and offers patch files.
+    rig.runner.answer(0, elsewhere + "\n");
+    ASSERT_TRUE(rig.choose(rig.top(), {0}));
+    ASSERT_EQ(1u, rig.runner.calls.size());
+    EXPECT_EQ("Open Tarvon Patch", MenuRig::argument(rig.runner.calls[0], "--title="));
+    EXPECT_EQ(rig.folder, MenuRig::argument(rig.runner.calls[0], "--filename="));
+    EXPECT_EQ(elsewhere, rig.currentFile());
+    EXPECT_NEAR(0.2f, rig.cutoff(), 1e-6);
+    EXPECT_EQ("Open Patch", MenuRig::titles(rig.top())[0]);   // outside the patch folder
+    EXPECT_STREQ("elsewhere", rig.editor->getPatchNameDisplay()->getText());
+
+    // Save: under the current name.
+    rig.engine->setParameter(menutest::kCutoff, 0.77f);
+    ASSERT_TRUE(rig.choose(rig.top(), {2}));
+    rig.engine->setParameter(menutest::kCutoff, 0.0f);
+    ASSERT_TRUE(rig.engine->loadPatch(elsewhere.c_str()));
+    EXPECT_NEAR(0.77f, rig.cutoff(), 1e-6);
+
+    // Save As: into the patch folder, which the menu then lists.
+    const std::string saved = rig.patchFolder() + "Bass/new.tarv";
+    rig.runner.answer(0, saved + "\n");
+    ASSERT_TRUE(rig.choose(rig.top(), {3}));
+    EXPECT_EQ("Save Tarvon Patch", MenuRig::argument(rig.runner.calls.back(), "--title="));
+    EXPECT_TRUE(fs::exists(saved));
+    EXPECT_EQ(saved, rig.currentFile());
+    EXPECT_EQ((std::vector<std::string>{"c", "e", "new"}), MenuRig::titles(rig.bank(0)));
+    EXPECT_EQ("Open Patch (now Bass/new)", MenuRig::titles(rig.top())[0]);
+
+    // Cancelled panels change nothing.
+    rig.runner.answer(1);
+    ASSERT_TRUE(rig.choose(rig.top(), {0}));
+    rig.runner.answer(1);
+    ASSERT_TRUE(rig.choose(rig.top(), {3}));
+    EXPECT_EQ(saved, rig.currentFile());
+}
+
+TEST(PatchMenu, SaveWithoutACurrentFileDoesNothingAndAFailedSaveIsTold) {
+    PatchFolderRig rig;
+    ASSERT_TRUE(rig.openPanel());
+    ASSERT_TRUE(rig.choose(rig.top(), {2}));
+    EXPECT_TRUE(rig.runner.calls.empty());
+
+    rig.runner.answer(0, rig.folder + "no such folder/x.tarv\n");
+    rig.runner.answer(0);   // the alert
+    ASSERT_TRUE(rig.choose(rig.top(), {3}));
+    ASSERT_EQ(2u, rig.runner.calls.size());
+    EXPECT_NE(std::string::npos,
+              MenuRig::argument(rig.runner.calls[1], "--text=").find("Could not save patch. Try in a different"));
+    EXPECT_EQ("Quintessonic Tarvon", MenuRig::argument(rig.runner.calls[1], "--title="));
+    EXPECT_STREQ("Tarvon Patch", rig.editor->getPatchNameDisplay()->getText());
+}
+
+TEST(PatchMenu, AutoRunTogglesTheEngineAndItsEntry) {
+    PatchFolderRig rig;
+    rig.engine->setAutoRun(0);
+    ASSERT_TRUE(rig.openPanel());
+    ASSERT_TRUE(rig.choose(rig.top(), {5}));
+    EXPECT_EQ(1, rig.engine->getAutoRun());
+    EXPECT_EQ("Auto Run/Stop: On", MenuRig::titles(rig.top())[5]);
+    ASSERT_TRUE(rig.choose(rig.top(), {5}));
+    EXPECT_EQ(0, rig.engine->getAutoRun());
+    EXPECT_EQ("Auto Run/Stop: Off", MenuRig::titles(rig.top())[5]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PatchMenu, ThePatchButtonRefreshesThePatchMenuAndPopsItUp) {
+    PatchFolderRig rig;
+    ASSERT_TRUE(rig.openPanel());
+    rig.writePatch("Bass/aa.tarv", 0.55f);   // shows at the refresh before the menu opens
+    VSTGUI::CControl* button = rig.editor->getElement(element::PATCHBUTTON);
+    ASSERT_NE(nullptr, button);
+    rig.presenter.script.push_back({9, 0});
+    button->setValue(1.0f);
+    rig.editor->valueChanged(button);
+    EXPECT_NEAR(0.55f, rig.cutoff(), 1e-6);
+    button->setValue(0.0f);
+    rig.editor->valueChanged(button);   // the release opens nothing
+    EXPECT_TRUE(rig.presenter.script.empty());
+}
+
+}  // namespace
