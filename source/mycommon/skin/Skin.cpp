@@ -4,10 +4,32 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "mycommon/files/RegularFile.h"
 #include "mycommon/text/TextHelpers.h"
 
 using VSTGUI::CBitmap;
+
+namespace {
+
+// Larger than any panel picture.
+constexpr long long kMaxImageFileBytes = 64LL * 1024 * 1024;
+
+// A skin names its images: they are read only from regular files, since a
+// FIFO or a device named as an image would block the editor or never end.
+CBitmap* loadImageFile(const char* path) {
+    FILE* file = open_regular_file(path, "rb", kMaxImageFileBytes);
+    if (file == nullptr) return nullptr;
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[65536];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+    std::fclose(file);
+    cairo_surface_t* surface = VSTGUI::IPlatformBitmap::createFromMemory(bytes.data(), bytes.size());
+    return surface ? new CBitmap(surface) : nullptr;
+}
+
+}  // namespace
 
 Skin::Skin() : slots(new BitmapSlot[kMaxBitmaps]) { std::memset(slots.get(), 0, sizeof(BitmapSlot) * kMaxBitmaps); }
 
@@ -58,7 +80,7 @@ bool Skin::addBitmap(const char* folder, const char* fileName) {
     CBitmap* bitmap = nullptr;
     if (n >= 0 && static_cast<std::size_t>(n) < sizeof path) {
         check_path(path);
-        bitmap = CBitmap::createFromPath(path);
+        bitmap = loadImageFile(path);
     }
     // The name is kept also without an image, so it is tried only once.
     return addSlot(fileName, bitmap);

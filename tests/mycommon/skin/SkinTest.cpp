@@ -2,11 +2,13 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
 #include "FileText.h"
 #include "TempDir.h"
+#include "Watchdog.h"
 #include "tarvon2/editor/elements/ElementTable.h"
 
 namespace {
@@ -83,6 +85,19 @@ TEST(Skin, ElementsWithoutAReadableImageHaveNoBitmap) {
     EXPECT_EQ(f.skin.getIndexedBitmap(-1), nullptr);
     EXPECT_EQ(f.skin.getIndexedBitmap(4), nullptr);
     EXPECT_EQ(f.skin.getIndexedBitmap(1024), nullptr);
+}
+
+// An image name the skin gives may stand for a FIFO: the store does not
+// wait on it, and the other images load.
+TEST(Skin, ImagesThatAreNoRegularFilesAreNotRead) {
+    SkinFolder f;
+    f.image("good.png", 8, 16);
+    ASSERT_EQ(mkfifo(f.dir.file("pipe.png").c_str(), 0600), 0);
+    testsupport::Watchdog dog("loading a skin that names a FIFO");
+    ASSERT_TRUE(f.parseAndLoad("CUTOFFKNOB \"pipe.png\", 0, 0, 8, 8\nMIDILED \"good.png\", 0, 0, 8, 8\n"));
+    EXPECT_EQ(f.skin.getBitmap(202), nullptr);
+    ASSERT_NE(f.skin.getBitmap(101), nullptr);
+    EXPECT_EQ(f.skin.getBitmap(101)->getHeight(), 16);
 }
 
 TEST(Skin, AFolderAndNameTooLongForAPathLoadNothing) {
