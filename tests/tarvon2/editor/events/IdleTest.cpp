@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "PanelRig.h"
 #include "mycommon/controls/CMyKnob.h"
@@ -20,21 +19,6 @@ using paneltest::PanelRig;
 using VSTGUI::CControl;
 using VSTGUI::CPoint;
 
-void sendMidi(TarvonEdit* engine, int status, int d1, int d2) {
-    VstMidiEvent e;
-    std::memset(&e, 0, sizeof e);
-    e.type = kVstMidiType;
-    e.byteSize = sizeof e;
-    e.midiData[0] = static_cast<char>(status);
-    e.midiData[1] = static_cast<char>(d1);
-    e.midiData[2] = static_cast<char>(d2);
-    char storage[sizeof(VstEvents) + sizeof(VstEvent*)];
-    auto* list = reinterpret_cast<VstEvents*>(storage);
-    list->numEvents = 1;
-    list->events[0] = reinterpret_cast<VstEvent*>(&e);
-    engine->processEvents(list);
-}
-
 // Past the intro and the first activity step, so each test starts quiet.
 void settle(PanelRig& rig) {
     for (int i = 0; i < 25; ++i) rig.idleAfter(60);
@@ -45,7 +29,7 @@ TEST(Idle, TheMidiLightGoesOutAfter75Milliseconds) {
     settle(rig);
     CControl* led = rig.element(element::MIDILED);
     ASSERT_NE(led, nullptr);
-    sendMidi(rig.engine, 0x90, 48, 100);
+    rig.sendMidi(0x90, 48, 100);
     rig.render();   // the engine handles it and raises its activity flag
     EXPECT_FLOAT_EQ(led->getValue(), 1.0f);
     rig.idleAfter(70);

@@ -9,37 +9,15 @@
 
 #include "MenuRig.h"
 #include "mycommon/controls/CTextDisplay.h"
-#include "platform/vst/VstAbi.h"
 
 namespace {
 
 using menutest::MenuRig;
 namespace fs = std::filesystem;
 
-// One or two MIDI messages as the host hands them over.
-struct MidiList {
-    VstEvents list{};
-    VstMidiEvent events[2]{};
-    MidiList(std::initializer_list<std::array<int, 3>> messages) {
-        int i = 0;
-        for (const auto& m : messages) {
-            VstMidiEvent& e = events[i];
-            e.type = kVstMidiType;
-            e.byteSize = sizeof(VstMidiEvent);
-            e.midiData[0] = static_cast<char>(m[0]);
-            e.midiData[1] = static_cast<char>(m[1]);
-            e.midiData[2] = static_cast<char>(m[2]);
-            list.events[i] = reinterpret_cast<VstEvent*>(&e);
-            ++i;
-        }
-        list.numEvents = i;
-    }
-};
-
 // From another thread, as a host's processing thread delivers events.
 void sendFromAudioThread(MenuRig& rig, std::initializer_list<std::array<int, 3>> messages) {
-    MidiList midi(messages);
-    std::thread audio([&] { rig.engine->processEvents(&midi.list); });
+    std::thread audio([&] { rig.sendMidi(messages); });
     audio.join();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // An engine with its editor in a fresh data folder, a host callback that
-// records what the plug-in tells the host, and a test skin: every element
+// records what the plug-in tells the host, MIDI handed to the plug-in as a
+// host does, and a test skin: every element
 // the front panel builds, each with a small image of solid-colour frames,
 // so a test can tell from a pixel which frame a control shows.
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -66,12 +68,7 @@ public:
         setenv("TARVON_DATA_DIR", dir.path().c_str(), 1);
         skin.folder = folder;
         if (withSkin) skin.write();
-        if (withGuiIni) {
-            GuiSettings defaults;
-            keymap_entry_t rows[keymapsize];
-            std::copy(std::begin(keymap), std::end(keymap), rows);
-            WriteGuiConfig(folder.c_str(), defaults, rows);
-        }
+        if (withGuiIni) WriteGuiConfig(folder.c_str(), GuiSettings());
         installTarvonEditor();
         HostLog::get().take();
         engine = new TarvonEdit(&hostCallback);
@@ -95,6 +92,24 @@ public:
         float* ins[2] = {nullptr, nullptr};
         engine->processReplacing(ins, outs, 256);
     }
+
+    // MIDI messages (status, data 1, data 2) in one event list, handed to
+    // the plug-in's event call on the calling thread as a host delivers them.
+    void sendMidi(std::initializer_list<std::array<int, 3>> messages) {
+        std::vector<VstMidiEvent> events(messages.size());
+        std::vector<char> storage(sizeof(VstEvents) + messages.size() * sizeof(VstEvent*));
+        auto* list = reinterpret_cast<VstEvents*>(storage.data());
+        list->numEvents = 0;
+        for (const std::array<int, 3>& m : messages) {
+            VstMidiEvent& e = events[static_cast<size_t>(list->numEvents)];
+            e.type = kVstMidiType;
+            e.byteSize = sizeof e;
+            for (int i = 0; i < 3; ++i) e.midiData[i] = static_cast<char>(m[static_cast<size_t>(i)]);
+            list->events[list->numEvents++] = reinterpret_cast<VstEvent*>(&e);
+        }
+        engine->processEvents(list);
+    }
+    void sendMidi(int status, int d1, int d2) { sendMidi({{status, d1, d2}}); }
 
     testsupport::TempDir dir;
     std::string folder;

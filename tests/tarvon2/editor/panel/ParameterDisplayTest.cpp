@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 #include "EditorRig.h"
@@ -37,22 +36,6 @@ struct OpenRig : EditorRig {
     }
     CControl* element(int id) const { return editor->getElement(id); }
 };
-
-// MIDI as the host delivers it to the plug-in's event call.
-void sendMidi(TarvonEdit* engine, int status, int d1, int d2) {
-    VstMidiEvent e;
-    std::memset(&e, 0, sizeof e);
-    e.type = kVstMidiType;
-    e.byteSize = sizeof e;
-    e.midiData[0] = static_cast<char>(status);
-    e.midiData[1] = static_cast<char>(d1);
-    e.midiData[2] = static_cast<char>(d2);
-    char storage[sizeof(VstEvents) + sizeof(VstEvent*)];
-    auto* list = reinterpret_cast<VstEvents*>(storage);
-    list->numEvents = 1;
-    list->events[0] = reinterpret_cast<VstEvent*>(&e);
-    engine->processEvents(list);
-}
 
 TEST(ParameterDisplay, AKnobMovesAtTheIdleAfterAnotherThreadSetItsParameter) {
     OpenRig rig;
@@ -173,7 +156,7 @@ TEST(ParameterDisplay, TheDelayLightFollowsTheAmount) {
 TEST(ParameterDisplay, TheMidiLightFromTheProcessingThread) {
     OpenRig rig;
     CControl* led = rig.element(element::MIDILED);
-    std::thread audio([&] { sendMidi(rig.engine, 0x90, 60, 100); });
+    std::thread audio([&] { rig.sendMidi(0x90, 60, 100); });
     audio.join();
     EXPECT_FLOAT_EQ(led->getValue(), 0.0f);
     rig.editor->idle();
@@ -199,7 +182,7 @@ TEST(ParameterDisplay, NothingReachesAClosedPanel) {
     OpenRig rig;
     rig.editor->close();
     rig.engine->setParameter(1, 0.9f);
-    sendMidi(rig.engine, 0xC0, 3, 0);
+    rig.sendMidi(0xC0, 3, 0);
     rig.editor->idle();
     EXPECT_FALSE(rig.editor->selectPatch(1, true));
     EXPECT_FALSE(rig.editor->selectBank(1));
@@ -216,9 +199,9 @@ TEST(ParameterDisplay, CloseAndOpenWhileTheHostRenders) {
         int i = 0;
         while (!stop.load()) {
             rig.engine->setParameter(i % 73, static_cast<float>(i % 100) / 100.0f);
-            sendMidi(rig.engine, 0x90, 40 + i % 20, 100);
-            sendMidi(rig.engine, 0xB0, 0, i % 3);
-            sendMidi(rig.engine, 0xC0, i % 5, 0);
+            rig.sendMidi(0x90, 40 + i % 20, 100);
+            rig.sendMidi(0xB0, 0, i % 3);
+            rig.sendMidi(0xC0, i % 5, 0);
             rig.engine->setProgram(0);
             rig.render();
             ++i;
