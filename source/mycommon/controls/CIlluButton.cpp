@@ -59,11 +59,8 @@ bool CIlluButton::holds(const CPoint& p) const {
 }
 
 CMouseEventResult CIlluButton::onMouseDown(CPoint& where, const CButtonState& buttons) {
-    if (!buttons.isLeftButton()) return kMouseEventNotHandled;
-    beginEdit();
-    value = getMax();
-    invalid();
-    valueChanged();
+    // The kick's press (edit begun, maximum reported), then followed as a move.
+    if (CKickButton::onMouseDown(where, buttons) != kMouseEventHandled) return kMouseEventNotHandled;
     return onMouseMoved(where, buttons);
 }
 
