@@ -31,9 +31,8 @@ const char* patchInfoText(Tarvon* engine) {
 }  // namespace
 
 PatchInfoHandler::PatchInfoHandler(Tarvon* e, CFrame* f)
-    : CView(f ? static_cast<const CView&>(*f) : CView(CRect(0, 0, 0, 0))),
-      engine(e),
-      body(f, kDialogWidth, kDialogHeight, CColor(40, 40, 40, 255)) {
+    : DialogHandler(e, f, kDialogWidth, kDialogHeight, CColor(40, 40, 40, 255)),
+      CView(f ? static_cast<const CView&>(*f) : CView(CRect(0, 0, 0, 0))) {
     buildGUI();
     update();
     alpha = 0;

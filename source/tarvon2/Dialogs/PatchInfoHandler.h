@@ -7,12 +7,10 @@
 // before the window closes. The fade steps come from the toolkit's idle
 // calls (the handler is a view that wants them), which the editor's idle
 // drives.
-#include "platform/gui/CControl.h"
-#include "tarvon2/Dialogs/DialogBody.h"
+#include "platform/gui/CView.h"
+#include "tarvon2/Dialogs/DialogHandler.h"
 
-class Tarvon;
-
-class PatchInfoHandler : public VSTGUI::CControlListener, public VSTGUI::CView {
+class PatchInfoHandler : public DialogHandler, public VSTGUI::CView {
 public:
     static constexpr int kDialogWidth = 500;
     static constexpr int kDialogHeight = 256;
@@ -21,8 +19,6 @@ public:
 
     PatchInfoHandler(Tarvon* engine, VSTGUI::CFrame* frame);
     ~PatchInfoHandler() override;
-    PatchInfoHandler(const PatchInfoHandler&) = delete;
-    PatchInfoHandler& operator=(const PatchInfoHandler&) = delete;
 
     // Shows the dialog and fades it in (also back in while it fades out).
     void open();
@@ -36,19 +32,13 @@ public:
     // The close box closes; nothing else reacts.
     void valueChanged(VSTGUI::CControl* control) override;
 
-    // The dialog view is in the frame (showing or fading out).
-    bool isOpen() const { return openFlag; }
+    // isOpen() holds while the dialog shows and while it fades out.
     bool isClosing() const { return closing; }
     float getAlpha() const { return alpha; }
-    DialogPanel* getContainer() const { return body.panel(); }
-    VSTGUI::CControl* getControl(int tag) const { return body.control(tag); }
 
 private:
     void buildGUI();
 
-    bool openFlag = false;
-    Tarvon* engine;
-    DialogBody body;
     float alpha = 0;
     float targetAlpha = 0;
     bool closing = false;

@@ -48,9 +48,8 @@ int spinToCount(float v, int top) { return static_cast<int>(v * static_cast<floa
 }  // namespace
 
 PreferencesHandler::PreferencesHandler(Tarvon* e, CFrame* f)
-    : engine(e),
-      editor(e ? dynamic_cast<TarvonGui*>(e->getEditor()) : nullptr),
-      body(f, kDialogWidth, kDialogHeight, CColor(40, 40, 40, 250)) {
+    : DialogHandler(e, f, kDialogWidth, kDialogHeight, CColor(40, 40, 40, 250)),
+      editor(e ? dynamic_cast<TarvonGui*>(e->getEditor()) : nullptr) {
     buildGUI();
     update();
 }

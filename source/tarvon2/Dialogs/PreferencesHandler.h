@@ -8,13 +8,11 @@
 //
 // The editor makes one handler every time its window opens and releases it
 // before the window closes.
-#include "platform/gui/CControl.h"
-#include "tarvon2/Dialogs/DialogBody.h"
+#include "tarvon2/Dialogs/DialogHandler.h"
 
-class Tarvon;
 class TarvonGui;
 
-class PreferencesHandler : public VSTGUI::CControlListener {
+class PreferencesHandler : public DialogHandler {
 public:
     static constexpr int kDialogWidth = 600;
     static constexpr int kDialogHeight = 250;
@@ -36,8 +34,6 @@ public:
 
     PreferencesHandler(Tarvon* engine, VSTGUI::CFrame* frame);
     ~PreferencesHandler() override;
-    PreferencesHandler(const PreferencesHandler&) = delete;
-    PreferencesHandler& operator=(const PreferencesHandler&) = delete;
 
     void open();
     void close();
@@ -46,17 +42,10 @@ public:
     void valueChanged(VSTGUI::CControl* control) override;
     void idle() {}
 
-    bool isOpen() const { return openFlag; }
-    DialogPanel* getContainer() const { return body.panel(); }
-    VSTGUI::CControl* getControl(int tag) const { return body.control(tag); }
-
 private:
     void buildGUI();
     void showCount(int tag, const char* format, int count, int top);
     void setBox(int tag, bool on);
 
-    bool openFlag = false;
-    Tarvon* engine;
     TarvonGui* editor;
-    DialogBody body;
 };

@@ -63,9 +63,8 @@ int* density(AdvancedRandom_t& s, int part) {
 }  // namespace
 
 RandomHandler::RandomHandler(Tarvon* e, CFrame* f)
-    : CView(f ? static_cast<const CView&>(*f) : CView(CRect(0, 0, 0, 0))),
-      engine(e),
-      body(f, kDialogWidth, kDialogHeight, CColor(40, 40, 40, 255)) {
+    : DialogHandler(e, f, kDialogWidth, kDialogHeight, CColor(40, 40, 40, 255)),
+      CView(f ? static_cast<const CView&>(*f) : CView(CRect(0, 0, 0, 0))) {
     buildGUI();
 }
 

@@ -8,12 +8,10 @@
 //
 // The editor makes one handler every time its window opens and releases it
 // before the window closes.
-#include "platform/gui/CControl.h"
-#include "tarvon2/Dialogs/DialogBody.h"
+#include "platform/gui/CView.h"
+#include "tarvon2/Dialogs/DialogHandler.h"
 
-class Tarvon;
-
-class RandomHandler : public VSTGUI::CControlListener, public VSTGUI::CView {
+class RandomHandler : public DialogHandler, public VSTGUI::CView {
 public:
     static constexpr int kDialogWidth = 540;
     static constexpr int kDialogHeight = 330;
@@ -30,8 +28,6 @@ public:
 
     RandomHandler(Tarvon* engine, VSTGUI::CFrame* frame);
     ~RandomHandler() override;
-    RandomHandler(const RandomHandler&) = delete;
-    RandomHandler& operator=(const RandomHandler&) = delete;
 
     // Keeps a copy of the current pattern for "Reset" and shows the dialog.
     void open();
@@ -41,14 +37,6 @@ public:
     void valueChanged(VSTGUI::CControl* control) override;
     void onIdle() override {}
 
-    bool isOpen() const { return openFlag; }
-    DialogPanel* getContainer() const { return body.panel(); }
-    VSTGUI::CControl* getControl(int tag) const { return body.control(tag); }
-
 private:
     void buildGUI();
-
-    bool openFlag = false;
-    Tarvon* engine;
-    DialogBody body;
 };
