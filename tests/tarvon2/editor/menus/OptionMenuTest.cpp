@@ -1,12 +1,14 @@
 // The option menu's commands by entry, its labels after a panel refresh,
-// and the filter menu.
+// the about box it opens, and the filter menu.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
 #include "FileText.h"
 #include "MenuRig.h"
+#include "mycommon/sprites/CMySplashScreen.h"
 #include "tarvon2/Dialogs/PatchInfoHandler.h"
 #include "tarvon2/Dialogs/PreferencesHandler.h"
 #include "tarvon2/Dialogs/RandomHandler.h"
@@ -233,6 +235,43 @@ TEST(OptionMenu, OpeningAPatchThatCarriesInfoShowsIt) {
     rig.runner.answer(0, withInfo + "\n");
     ASSERT_TRUE(rig.choose(rig.editor->getPatchMenu(), {0}));
     EXPECT_TRUE(rig.editor->getPatchInfoHandler()->isOpen());
+}
+
+}  // namespace
+
+namespace {
+
+CMySplashScreen* aboutBoxOf(VSTGUI::CFrame* frame) {
+    for (int i = 0; i < frame->getNbViews(); ++i)
+        if (auto* box = dynamic_cast<CMySplashScreen*>(frame->getView(i))) return box;
+    return nullptr;
+}
+
+TEST(OptionMenu, AboutOpensTheAboutBoxAndAClickClosesIt) {
+    OptionRig rig;
+    ASSERT_TRUE(rig.openPanel());
+    CMySplashScreen* about = aboutBoxOf(rig.frame());
+    ASSERT_NE(about, nullptr);
+    const VSTGUI::CRect closed = about->getViewSize();
+    const VSTGUI::CRect open = about->getOpenRect();
+    const VSTGUI::CPoint centre((open.left + open.right) / 2, (open.top + open.bottom) / 2);
+    const std::uint32_t panel = guitest::Snapshot(rig.frame()).rgb(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    ASSERT_FALSE(about->isWindowOpened());
+
+    const int entry = MenuRig::entryOf(rig.menu(), "About Tarvon...");
+    ASSERT_GE(entry, 0);
+    ASSERT_TRUE(rig.pick(entry));
+    EXPECT_TRUE(about->isWindowOpened());
+    EXPECT_EQ(about->getViewSize(), open);
+    EXPECT_NE(guitest::Snapshot(rig.frame()).rgb(static_cast<int>(centre.x), static_cast<int>(centre.y)), panel)
+        << "the about box's picture covers the panel";
+
+    VSTGUI::CPoint at = centre;
+    rig.frame()->onMouseDown(at, VSTGUI::CButtonState(VSTGUI::kLButton));
+    rig.frame()->onMouseUp(at, VSTGUI::CButtonState(VSTGUI::kLButton));
+    EXPECT_FALSE(about->isWindowOpened());
+    EXPECT_EQ(about->getViewSize(), closed);
+    EXPECT_EQ(guitest::Snapshot(rig.frame()).rgb(static_cast<int>(centre.x), static_cast<int>(centre.y)), panel);
 }
 
 }  // namespace
