@@ -12,10 +12,13 @@
 //   TarvonGuiControlEvents.cpp valueChanged: what a control's report does
 //   TarvonGuiSkin.cpp          skin selection and the window size
 //   TarvonGuiFrontPanel.cpp    the front panel built from the skin
-//   TarvonGuiPatchBay.cpp      sockets, cords and the views over the panel
+//   TarvonGuiPatchBay.cpp      sockets, the patch bay's knobs, the cord views
+//                              and the floating display
+//   TarvonGuiOverlays.cpp      the sprites, the about box and the intro ripple
 //   TarvonGuiSkinBuilder.cpp   controls named by the skin itself (buildGUI)
 //   TarvonGuiRefresh.cpp       the panel shows the engine's state; cords
 //   TarvonGuiPatternSection.cpp the step being programmed, the MIDI light
+//   TarvonGuiFloatingDisplay.cpp the floating display's texts and time-out
 //   TarvonGuiPanelKeys.cpp     valueChanged: sequencer keys, digits,
 //                              switches, option buttons, pitch keyboard
 //   TarvonGuiMenuEvents.cpp    valueChanged: menus, menu and patch buttons
@@ -23,15 +26,18 @@
 //                              the socket menu
 //   TarvonGuiIdle.cpp          the host's idle call
 //   TarvonGuiDialogs.cpp       the three dialogs' handlers, made at every open
-//   TarvonGuiMenus.cpp         the pop-up menus built, the menus' choices
+//   TarvonGuiMenus.cpp         the pop-up menus built, the filter menu's choice
 //   TarvonGuiPatchMenu.cpp     the patch menu, patch files, program change
-//                              and bank select
+//                              and bank select, the keyboard's patch commands
 //   TarvonGuiPatternMenu.cpp   the pattern menu's commands
-//   TarvonGuiOptionMenu.cpp    the option menu's commands, the keyboard's
-//                              patch commands
+//   TarvonGuiOptionMenu.cpp    the option menu's commands
 //   TarvonGuiKeyboard.cpp      the computer keyboard
-// and the folders settings/ (Gui.ini, key map) and handover/ (the lock-free
-// inbox between the engine's threads and the editor's).
+// with their helpers PanelBuilder (a control from a skin element),
+// ParameterTags (which control stands for which parameter), ElementIds,
+// MenuCommands, EditorAlerts and EditorClock, and the folders elements/
+// (the element names a skin may use), settings/ (Gui.ini, key map),
+// handover/ (the lock-free inbox between the engine's threads and the
+// editor's) and bundle/ (the pictures the plug-ins carry).
 //
 // Threads: the host calls open, close, idle and the keys on its user-
 // interface thread, and the controls report on it. The engine calls the
@@ -414,7 +420,7 @@ protected:
     void noteSwitchEvent(int tag);
     void socketMenuEvent(int tag);
     void socketEvent(int tag, float value);
-    // Parts of the socket handler.
+    // Steps of the socket handler.
     void openSocketMenu(int socket);
     void disconnectSocket(int socket);
     void dragCord(int socket);
@@ -424,7 +430,7 @@ protected:
     void endGestureAfterMenu(VSTGUI::CControl* opener);
     // Next or previous patch of the patch folder's listing.
     void stepPatch(int direction);
-    // Parts of the idle step.
+    // Steps of the idle call.
     void showSocketUnderMouse(unsigned long nowTicks);
     void stepCords(unsigned long nowTicks);
     void stepSprites(unsigned long nowTicks);
@@ -442,7 +448,7 @@ protected:
     // The filter menu's choice: a position that names a filter mode.
     void filterMenuEvent();
     void importRebirthSong();
-    // Parts of buildFrame: the menus (TarvonGuiMenus.cpp), the patch bay
+    // Pieces of buildFrame: the menus (TarvonGuiMenus.cpp), the patch bay
     // (TarvonGuiPatchBay.cpp), the sprites and the views over the panel.
     void buildPatchMenu(VSTGUI::CFrame* frame);
     void buildSocketMenu(VSTGUI::CFrame* frame);
