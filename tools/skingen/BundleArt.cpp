@@ -150,31 +150,35 @@ void spinBox(cairo_t* cr) {
     cairo_set_line_width(cr, 1);
     setColour(cr, rgb(0x4c4c4c));
     cairo_stroke(cr);
+    // The arrows keep to the box's right edge: the dialog's widest text
+    // ("+/- 48 st", drawn 4 pixels in) ends short of them.
     setColour(cr, rgb(0xff8a1e));
-    cairo_move_to(cr, 58, 4);
-    cairo_line_to(cr, 61.5, 7.5);
-    cairo_line_to(cr, 54.5, 7.5);
+    cairo_move_to(cr, 62, 4);
+    cairo_line_to(cr, 64.5, 7.5);
+    cairo_line_to(cr, 59.5, 7.5);
     cairo_close_path(cr);
-    cairo_move_to(cr, 58, 14);
-    cairo_line_to(cr, 61.5, 10.5);
-    cairo_line_to(cr, 54.5, 10.5);
+    cairo_move_to(cr, 62, 14);
+    cairo_line_to(cr, 64.5, 10.5);
+    cairo_line_to(cr, 59.5, 10.5);
     cairo_close_path(cr);
     cairo_fill(cr);
 }
 
 void closeBox(cairo_t* cr) {
+    // The dialogs place the box 5 pixels above their top edge, which cuts
+    // those rows off: the round button keeps below them.
     for (int f = 0; f < 2; ++f) {
-        const double cy = 10 + f * 20.0;
-        cairo_arc(cr, 10, cy, 8, 0, 2 * M_PI);
+        const double cy = 12 + f * 20.0;
+        cairo_arc(cr, 10, cy, 7, 0, 2 * M_PI);
         setColour(cr, f ? rgb(0xff8a1e) : rgb(0x4a4a4a));
         cairo_fill(cr);
         cairo_set_line_width(cr, 2);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         setColour(cr, f ? rgb(0x1a1a1a) : rgb(0xdcdcdc));
-        cairo_move_to(cr, 6.5, cy - 3.5);
-        cairo_line_to(cr, 13.5, cy + 3.5);
-        cairo_move_to(cr, 13.5, cy - 3.5);
-        cairo_line_to(cr, 6.5, cy + 3.5);
+        cairo_move_to(cr, 7, cy - 3);
+        cairo_line_to(cr, 13, cy + 3);
+        cairo_move_to(cr, 13, cy - 3);
+        cairo_line_to(cr, 7, cy + 3);
         cairo_stroke(cr);
     }
 }

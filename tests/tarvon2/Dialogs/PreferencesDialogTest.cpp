@@ -3,6 +3,9 @@
 // it reads and writes, and how it opens and closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "DialogRig.h"
@@ -172,6 +175,33 @@ TEST(PreferencesDialog, DoneAndTheCloseBoxCloseItAndItReopensWithTheCurrentValue
     EXPECT_FALSE(rig.prefs->isOpen());
     EXPECT_FALSE(rig.shown(rig.prefs->getContainer()));
     EXPECT_EQ(rig.editor->getEditedTag(), -1);   // the close box's edit did not outlive the dialog
+}
+
+// The widest text the dialog writes into a spin box stays clear of the
+// box's arrows: no column holds both, and at least one column lies between.
+TEST(PreferencesDialog, TheBendRangeTextStaysClearOfTheSpinBoxArrows) {
+    PreferencesRig rig;
+    rig.engine->setPitchBendRange(48);
+    rig.prefs->update();
+    ASSERT_EQ(rig.spinText(P::kBendRange), "+/- 48 st");
+    VSTGUI::CControl* spin = rig.control(P::kBendRange);
+    VSTGUI::CRect box = spin->getViewSize();
+    VSTGUI::CPoint topLeft(box.left, box.top);
+    spin->localToFrame(topLeft);
+    const guitest::Snapshot shot(rig.frame());
+    int lastText = -1, firstArrow = 1000;
+    for (int x = 0; x < static_cast<int>(box.width()); ++x) {
+        for (int y = 2; y < static_cast<int>(box.height()) - 2; ++y) {
+            const std::uint32_t c = shot.rgb(static_cast<int>(topLeft.x) + x, static_cast<int>(topLeft.y) + y);
+            const int r = static_cast<int>(c >> 16), g = static_cast<int>((c >> 8) & 0xFF), b = static_cast<int>(c & 0xFF);
+            const bool grey = std::abs(r - g) < 16 && std::abs(g - b) < 16;
+            if (grey && g > 110) lastText = std::max(lastText, x);   // the light text, not the dark box
+            if (r > 150 && r - b > 100) firstArrow = std::min(firstArrow, x);   // the orange arrows
+        }
+    }
+    ASSERT_GT(lastText, 30) << "the text is drawn";
+    ASSERT_LT(firstArrow, static_cast<int>(box.width())) << "the arrows are drawn";
+    EXPECT_LT(lastText + 1, firstArrow);
 }
 
 TEST(PreferencesDialog, RendersOverTheDefaultPanel) {
