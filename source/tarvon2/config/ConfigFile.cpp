@@ -17,52 +17,89 @@ namespace {
 constexpr int kKeySize = 80;
 constexpr int kValueSize = 161;
 
-struct KeyName {
-    const char* name;
-    ConfigKey key;
+using Text = char[TarvonSettings::kNameSize];
+
+// One line of the file: its key, the setting it carries, how its value is
+// read from a token, and whether the writer writes it. The table's order is
+// the order the writer keeps; lookups take the first row with the key.
+struct ConfigEntry {
+    enum class Form { Integer, Decimal, Quoted };
+
+    const char* key;                       // compared without regard to case
+    ConfigKey id;
+    Form form;
+    int TarvonSettings::*integer;          // Integer rows
+    float TarvonSettings::*decimal;        // Decimal rows
+    Text TarvonSettings::*text;            // Quoted rows
+    int (*parse)(const char* token);       // Integer rows: the setting from its token; null: never read
+    int writtenOffset;                     // Integer rows: the file holds the setting plus this
+    bool written;
 };
 
-const KeyName kKeyNames[] = {
-    {"MaxPolyphony", ConfigKey::MaxPolyphony},
-    {"BendRange", ConfigKey::BendRange},
-    {"Retrigger", ConfigKey::Retrigger},
-    {"AutoRun", ConfigKey::AutoRun},
-    {"FilterMode", ConfigKey::FilterMode},
-    {"SyncMode", ConfigKey::SyncMode},
-    {"MidiMode", ConfigKey::MidiMode},
-    {"TuningMode", ConfigKey::TuningMode},
-    {"BassBoost", ConfigKey::BassBoost},
-    {"OscModel", ConfigKey::OscModel},
-    {"ClearNotes", ConfigKey::ClearNotes},
-    {"AccentVelocity", ConfigKey::AccentVelocity},
-    {"ParameterSmoothing", ConfigKey::ParameterSmoothing},
-    {"ClockSync", ConfigKey::ClockSync},
-    {"ActiveClocks", ConfigKey::ActiveClocks},
-    {"GuiKnobMode", ConfigKey::GuiKnobMode},
-    {"MidiOutput", ConfigKey::MidiOutput},
-    {"MidiOutputChannel", ConfigKey::MidiOutputChannel},
-    {"Tuning", ConfigKey::Tuning},
-    {"StartupPatch", ConfigKey::StartupPatch},
-    {"EnvmodKnob", ConfigKey::EnvmodKnob},
-    {"FilterTuning", ConfigKey::FilterTuning},
-    {"TM5", ConfigKey::FilterTuning},
-    {"ResonanceKnob", ConfigKey::ResonanceKnob},
-};
+using Form = ConfigEntry::Form;
 
-bool find_key(const char* word, ConfigKey* key) {
-    for (const KeyName& entry : kKeyNames) {
-        if (strcasecmp(entry.name, word) == 0) {
-            *key = entry.key;
-            return true;
-        }
-    }
-    return false;
+constexpr ConfigEntry integer(const char* key, ConfigKey id, int TarvonSettings::*field,
+                              int (*parse)(const char*), bool written = true, int writtenOffset = 0) {
+    return {key, id, Form::Integer, field, nullptr, nullptr, parse, writtenOffset, written};
+}
+constexpr ConfigEntry decimal(const char* key, ConfigKey id, float TarvonSettings::*field) {
+    return {key, id, Form::Decimal, nullptr, field, nullptr, nullptr, 0, true};
+}
+constexpr ConfigEntry quoted(const char* key, ConfigKey id, Text TarvonSettings::*field) {
+    return {key, id, Form::Quoted, nullptr, nullptr, field, nullptr, 0, true};
 }
 
-int smoothing_value(const char* token) {
-    if (strcasecmp(token, "on") == 0) return 0xFFFF;
-    if (strcasecmp(token, "off") == 0) return 0;
-    return parse_auto_base_int(token);
+// Integer readers. Values the engine could not use are brought into its range.
+int any(const char* t) { return parse_auto_base_int(t); }
+int voices(const char* t) { return std::clamp(any(t), 1, TarvonSettings::kMaxVoices); }
+int bendRange(const char* t) { return std::clamp(any(t), 0, TarvonSettings::kMaxBendRange); }
+int filterMode(const char* t) { return std::clamp(any(t), 0, TarvonSettings::kMaxFilterMode); }
+int midiMode(const char* t) { return std::clamp(any(t), 0, 1); }
+int velocity(const char* t) { return std::clamp(any(t), 0, 127); }
+int lowByte(const char* t) { return any(t) & 255; }
+int smoothing(const char* t) {
+    if (strcasecmp(t, "on") == 0) return 0xFFFF;
+    if (strcasecmp(t, "off") == 0) return 0;
+    return any(t);
+}
+// The file counts channels from 1.
+int channel(const char* t) {
+    const int v = any(t);
+    return std::clamp(v > INT_MIN ? v - 1 : v, 0, 15);
+}
+
+const ConfigEntry kEntries[] = {
+    integer("MaxPolyphony", ConfigKey::MaxPolyphony, &TarvonSettings::maxPolyphony, voices),
+    integer("BendRange", ConfigKey::BendRange, &TarvonSettings::bendRange, bendRange),
+    integer("Retrigger", ConfigKey::Retrigger, &TarvonSettings::retrigger, any),
+    integer("AutoRun", ConfigKey::AutoRun, &TarvonSettings::autoRun, any),
+    integer("FilterMode", ConfigKey::FilterMode, &TarvonSettings::filterMode, filterMode),
+    integer("SyncMode", ConfigKey::SyncMode, &TarvonSettings::syncMode, any),
+    integer("MidiMode", ConfigKey::MidiMode, &TarvonSettings::midiMode, midiMode),
+    integer("TuningMode", ConfigKey::TuningMode, &TarvonSettings::tuningMode, any),
+    decimal("BassBoost", ConfigKey::BassBoost, &TarvonSettings::bassBoost),
+    integer("OscModel", ConfigKey::OscModel, &TarvonSettings::oscModel, any),
+    integer("ClearNotes", ConfigKey::ClearNotes, &TarvonSettings::clearNotes, any),
+    integer("AccentVelocity", ConfigKey::AccentVelocity, &TarvonSettings::accentVelocity, velocity),
+    integer("ParameterSmoothing", ConfigKey::ParameterSmoothing, &TarvonSettings::parameterSmoothing, smoothing),
+    integer("ClockSync", ConfigKey::ClockSync, &TarvonSettings::clockSync, any),
+    integer("ActiveClocks", ConfigKey::ActiveClocks, &TarvonSettings::activeClocks, nullptr),   // written, never read
+    integer("GuiKnobMode", ConfigKey::GuiKnobMode, &TarvonSettings::guiKnobMode, any),
+    integer("MidiOutput", ConfigKey::MidiOutput, &TarvonSettings::midiOutput, any),
+    integer("MidiOutputChannel", ConfigKey::MidiOutputChannel, &TarvonSettings::midiOutputChannel, channel, true, 1),
+    quoted("Tuning", ConfigKey::Tuning, &TarvonSettings::tuning),
+    quoted("StartupPatch", ConfigKey::StartupPatch, &TarvonSettings::startupPatch),
+    // Read, never written.
+    integer("EnvmodKnob", ConfigKey::EnvmodKnob, &TarvonSettings::envmodKnob, lowByte, false),
+    integer("FilterTuning", ConfigKey::FilterTuning, &TarvonSettings::filterTuning, any, false),
+    integer("TM5", ConfigKey::FilterTuning, &TarvonSettings::filterTuning, any, false),
+    integer("ResonanceKnob", ConfigKey::ResonanceKnob, &TarvonSettings::resonanceKnob, any, false),
+};
+
+const ConfigEntry* find_entry(const char* word) {
+    for (const ConfigEntry& entry : kEntries)
+        if (strcasecmp(entry.key, word) == 0) return &entry;
+    return nullptr;
 }
 
 float bass_boost_value(const char* token) {
@@ -71,34 +108,25 @@ float bass_boost_value(const char* token) {
     return std::clamp(value, 0.0f, 1.0f);
 }
 
-// Stores an integer key's value; false for keys the reader does not take.
-bool apply_integer(TarvonSettings& s, ConfigKey key, const char* token) {
-    const int v = parse_auto_base_int(token);
-    switch (key) {
-        case ConfigKey::MaxPolyphony: s.maxPolyphony = std::clamp(v, 1, TarvonSettings::kMaxVoices); break;
-        case ConfigKey::BendRange: s.bendRange = std::clamp(v, 0, TarvonSettings::kMaxBendRange); break;
-        case ConfigKey::Retrigger: s.retrigger = v; break;
-        case ConfigKey::AutoRun: s.autoRun = v; break;
-        case ConfigKey::FilterMode: s.filterMode = std::clamp(v, 0, TarvonSettings::kMaxFilterMode); break;
-        case ConfigKey::SyncMode: s.syncMode = v; break;
-        case ConfigKey::MidiMode: s.midiMode = std::clamp(v, 0, 1); break;
-        case ConfigKey::TuningMode: s.tuningMode = v; break;
-        case ConfigKey::BassBoost: s.bassBoost = bass_boost_value(token); break;
-        case ConfigKey::OscModel: s.oscModel = v; break;
-        case ConfigKey::ClearNotes: s.clearNotes = v; break;
-        case ConfigKey::AccentVelocity: s.accentVelocity = std::clamp(v, 0, 127); break;
-        case ConfigKey::ParameterSmoothing: s.parameterSmoothing = smoothing_value(token); break;
-        case ConfigKey::ClockSync: s.clockSync = v; break;
-        case ConfigKey::GuiKnobMode: s.guiKnobMode = v; break;
-        case ConfigKey::MidiOutput: s.midiOutput = v; break;
-        // The file counts channels from 1.
-        case ConfigKey::MidiOutputChannel: s.midiOutputChannel = std::clamp(v > INT_MIN ? v - 1 : v, 0, 15); break;
-        case ConfigKey::EnvmodKnob: s.envmodKnob = v & 255; break;
-        case ConfigKey::FilterTuning: s.filterTuning = v; break;
-        case ConfigKey::ResonanceKnob: s.resonanceKnob = v; break;
-        default: return false;  // ActiveClocks is written, never read
+// Stores a value read from its token; false for an entry that is never read.
+bool apply_token(TarvonSettings& s, const ConfigEntry& entry, const char* token) {
+    if (entry.form == Form::Decimal) {
+        s.*entry.decimal = bass_boost_value(token);
+        return true;
     }
+    if (entry.parse == nullptr) return false;
+    s.*entry.integer = entry.parse(token);
     return true;
+}
+
+void write_entry(FILE* f, const TarvonSettings& s, const ConfigEntry& entry) {
+    switch (entry.form) {
+        case Form::Integer: std::fprintf(f, "%s = %d\n", entry.key, s.*entry.integer + entry.writtenOffset); break;
+        case Form::Decimal: std::fprintf(f, "%s = %f\n", entry.key, static_cast<double>(s.*entry.decimal)); break;
+        case Form::Quoted:
+            std::fprintf(f, "%s = \"%.*s\"\n", entry.key, TarvonSettings::kNameSize - 1, s.*entry.text);
+            break;
+    }
 }
 
 }  // namespace
@@ -118,15 +146,13 @@ bool read_config_file(const char* path, TarvonSettings& settings) {
         in.skipWhiteSpace();
         if (!in.accept('=')) continue;
         in.skipWhiteSpace();
-        ConfigKey key = ConfigKey::Count;
-        const bool known = !cut && find_key(word, &key);
-        if (key == ConfigKey::Tuning || key == ConfigKey::StartupPatch) {
-            char* field = key == ConfigKey::Tuning ? settings.tuning : settings.startupPatch;
-            if (in.readQuoted(field, TarvonSettings::kNameSize)) settings.markRead(key);
+        const ConfigEntry* entry = cut ? nullptr : find_entry(word);
+        if (entry != nullptr && entry->form == Form::Quoted) {
+            if (in.readQuoted(settings.*entry->text, TarvonSettings::kNameSize)) settings.markRead(entry->id);
             continue;
         }
         if (!in.readWord(value, sizeof value)) continue;
-        if (known && apply_integer(settings, key, value)) settings.markRead(key);
+        if (entry != nullptr && apply_token(settings, *entry, value)) settings.markRead(entry->id);
     }
     std::fclose(file);
     return true;
@@ -137,25 +163,7 @@ bool write_config_file(const char* path, const TarvonSettings& s) {
     FILE* f = out.file();
     if (f == nullptr) return false;
     std::fprintf(f, "; Tarvon Configuration\n");
-    std::fprintf(f, "MaxPolyphony = %d\n", s.maxPolyphony);
-    std::fprintf(f, "BendRange = %d\n", s.bendRange);
-    std::fprintf(f, "Retrigger = %d\n", s.retrigger);
-    std::fprintf(f, "AutoRun = %d\n", s.autoRun);
-    std::fprintf(f, "FilterMode = %d\n", s.filterMode);
-    std::fprintf(f, "SyncMode = %d\n", s.syncMode);
-    std::fprintf(f, "MidiMode = %d\n", s.midiMode);
-    std::fprintf(f, "TuningMode = %d\n", s.tuningMode);
-    std::fprintf(f, "BassBoost = %f\n", static_cast<double>(s.bassBoost));
-    std::fprintf(f, "OscModel = %d\n", s.oscModel);
-    std::fprintf(f, "ClearNotes = %d\n", s.clearNotes);
-    std::fprintf(f, "AccentVelocity = %d\n", s.accentVelocity);
-    std::fprintf(f, "ParameterSmoothing = %d\n", s.parameterSmoothing);
-    std::fprintf(f, "ClockSync = %d\n", s.clockSync);
-    std::fprintf(f, "ActiveClocks = %d\n", s.activeClocks);
-    std::fprintf(f, "GuiKnobMode = %d\n", s.guiKnobMode);
-    std::fprintf(f, "MidiOutput = %d\n", s.midiOutput);
-    std::fprintf(f, "MidiOutputChannel = %d\n", s.midiOutputChannel + 1);
-    std::fprintf(f, "Tuning = \"%.*s\"\n", TarvonSettings::kNameSize - 1, s.tuning);
-    std::fprintf(f, "StartupPatch = \"%.*s\"\n", TarvonSettings::kNameSize - 1, s.startupPatch);
+    for (const ConfigEntry& entry : kEntries)
+        if (entry.written) write_entry(f, s, entry);
     return out.commit();
 }
