@@ -48,8 +48,10 @@ include(GoogleTest)
 function(tarvon_test name)
   cmake_parse_arguments(ARG "" "" "FOLDERS;LINKS;LABELS" ${ARGN})
   tarvon_folder_sources(srcs ${ARG_FOLDERS})
+  # A test folder that lost its sources (moved, renamed) must not quietly
+  # take its tests out of the suite.
   if(NOT srcs)
-    return()
+    message(FATAL_ERROR "${name}: no test sources in ${ARG_FOLDERS}")
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE tarvon_settings ${ARG_LINKS} GTest::gtest GTest::gtest_main)
