@@ -376,8 +376,7 @@ protected:
     StateTable states;
     EngineTables patchTables;
 
-    // The current patch and the host chunk buffer.
-    std::atomic<TarvonPatch*> currentPatch{nullptr};
+    // The current patch's readers and the host chunk buffer.
     PatchReaders patchReaders;
     // The pattern the patch's current-pattern state names.
     static TarvonPattern* currentPatternOf(TarvonPatch& patch);
@@ -389,18 +388,11 @@ protected:
     }
     TarvonChunk* chunk = nullptr;
 
-    // Tempo.
-    std::atomic<double> noteLength{44100.0 / 8.0};  // a sixteenth at 120 BPM until a tempo is set
-    std::atomic<double> tempo{120.0};
-    std::atomic<float> engineSampleRate{44100.0f};
-    std::atomic<double> moduleRate{44100.0};   // what this engine's modules run at
-
     // MIDI input and the queued host events.
     MidiInputState midiInput;
     EventSplitter eventQueue;
 
-    // MIDI learn and the controller map (signed: -1 maps to nothing).
-    std::atomic<int> touchedParameter{-1};
+    // The controller map (signed: -1 maps to nothing).
     ControllerMap ccMap;
     // MidiCC.ini was there at start-up but could not be read: the bindings
     // in it are the user's, never to be written over with ours.
@@ -412,29 +404,6 @@ protected:
     SCL scala;
     char startupPatch[kNameSize];
 
-    // Settings (Config.ini) and runtime values.
-    std::atomic<int> autoRun{1};
-    std::atomic<int> clockSync{0};
-    std::atomic<int> tuningExact{1};
-    std::atomic<int> guiKnobMode{2};
-    std::atomic<int> midiOutput{0};
-    std::atomic<int> midiOutputChannel{0};  // 0-based
-    std::atomic<int> oscModel{1};
-    std::atomic<int> maxPolyphony{6};
-    std::atomic<int> midiLearn{0};
-    std::atomic<int> editNote{0};
-    std::atomic<int> pitchMode{0};
-    std::atomic<int> programNumber{0};
-    std::atomic<int> currentBank{0};
-    std::atomic<int> currentSubBank{0};
-    std::atomic<int> gateActive{0};
-    std::atomic<int> accentActive{0};
-    std::atomic<int> vegTrigger{0};
-    std::atomic<int> megTrigger{0};
-    std::atomic<int> midiActivity{0};
-    std::atomic<int> sequencerPosition{0};
-    std::atomic<float> bassBoost{0.0f};
-    std::atomic<int> clearNotes{1};
     // Config.ini values that only the file itself uses (AccentVelocity,
     // ParameterSmoothing, ActiveClocks and the knob calibrations).
     TarvonSettings fileOnlySettings;
@@ -468,13 +437,66 @@ protected:
     Voice* voices[kNumVoices] = {};
     Sequencer* sequencers[kNumSequencers] = {};
 
-    // Patch hand-over to the render thread.
-    std::atomic<uint8_t> patchChanged{0};
-    std::atomic<uint8_t> loading{0};
+    // ---- values shared between threads, grouped by the thread that writes them
+    // Each is one value read and written whole (relaxed atomics); none of
+    // them orders anything else.
+
+    // The patch hand-over. The thread that loads a patch or a chunk swaps the
+    // pointer and raises the flags; the audio thread reads them at the start
+    // of a block and clears patchChanged and settleSmoothers once it has
+    // acted on them.
+    std::atomic<TarvonPatch*> currentPatch{nullptr};
+    std::atomic<uint8_t> loading{0};         // a load is under way: blocks are silent
+    std::atomic<uint8_t> patchChanged{0};    // a file was loaded: jump to targets, clear the delays
     // Raised at start-up, resume and every patch or chunk load: the next
     // block that renders starts the parameter smoothers at their targets
     // instead of gliding there from wherever they were.
     std::atomic<uint8_t> settleSmoothers{1};
+
+    // Settings of Config.ini, written where the settings are read or
+    // changed: start-up on the thread that creates the engine, the
+    // preferences on the editor's thread. The audio thread reads them.
+    std::atomic<int> maxPolyphony{6};
+    std::atomic<int> autoRun{1};
+    std::atomic<int> tuningExact{1};
+    std::atomic<int> oscModel{1};
+    std::atomic<int> clearNotes{1};
+    std::atomic<int> clockSync{0};
+    std::atomic<int> guiKnobMode{2};
+    std::atomic<int> midiOutput{0};
+    std::atomic<int> midiOutputChannel{0};  // 0-based
+    std::atomic<float> bassBoost{0.0f};
+
+    // The editor's thread: MIDI learn, step editing, the patch menu's bank;
+    // the host's thread: the program number. The audio thread's MIDI
+    // handling reads them.
+    std::atomic<int> touchedParameter{-1};
+    std::atomic<int> midiLearn{0};
+    std::atomic<int> editNote{0};
+    std::atomic<int> pitchMode{0};
+    std::atomic<int> currentBank{0};
+    std::atomic<int> currentSubBank{0};
+    std::atomic<int> programNumber{0};
+
+    // The host's thread, when it sets the sample rate: the rate this
+    // engine's modules run at, which a block falls back on when the host's
+    // rate is unusable.
+    std::atomic<double> moduleRate{44100.0};
+
+    // The audio thread, as it renders and handles MIDI: activity the
+    // editor's idle shows and then clears, and the rate of the last render call.
+    std::atomic<int> gateActive{0};
+    std::atomic<int> accentActive{0};
+    std::atomic<int> vegTrigger{0};
+    std::atomic<int> megTrigger{0};
+    std::atomic<int> midiActivity{0};
+    std::atomic<int> sequencerPosition{0};
+    std::atomic<float> engineSampleRate{44100.0f};
+
+    // Any thread that sets the tempo: the editor or the host through
+    // parameter 9, a patch load, the render call following the host's tempo.
+    std::atomic<double> tempo{120.0};
+    std::atomic<double> noteLength{44100.0 / 8.0};  // a sixteenth at 120 BPM until a tempo is set
 
     // The editor's engine-facing side, when the editor has one.
     TarvonEditorHooks* editorHooks = nullptr;
