@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tarvon2/dsp/base/DspMath.h"
+#include "tarvon2/registry/TarvonRegistry.h"
 
 namespace render {
 
@@ -36,46 +37,46 @@ void BlockConstants::compute(const BlockInputs& in) {
         const float v = in.parameters[i];
         P[i] = !(v >= 0.0f) ? 0.0f : (v > 1.0f ? 1.0f : v);
     }
-    const float rate = in.rate;
+    rate = in.rate;
     nyquist = rate / 2.0f;
     quarter = rate / 4.0f;
     invRate = 1.0f / rate;
 
-    resMap = ResonanceEnvelopeMapping(P[2]);
+    resMap = ResonanceEnvelopeMapping(P[tarvon::kFilterResonance]);
     const double r = rate;
     accentRise = dsp::kLn10 / (r * ((1.0 - resMap) * 0.00052 + resMap * 0.061));
-    accentFall = dsp::kLn10 / (r * ((1.0 - P[40]) * 0.00052 + P[40]));
+    accentFall = dsp::kLn10 / (r * ((1.0 - P[tarvon::kAccentDecay]) * 0.00052 + P[tarvon::kAccentDecay]));
     cS = 0.0007;
     cM = 0.07;
     cShaper = 0.005;
 
-    mgWave = dsp::safe_trunc(static_cast<double>(P[29]) * 4.0, -1000, 1000);
-    mgAmount = P[31];
+    mgWave = dsp::safe_trunc(static_cast<double>(P[tarvon::kMgWave]) * 4.0, -1000, 1000);
+    mgAmount = P[tarvon::kMgAmount];
     if (in.mgTempoSync)
-        mgRate = static_cast<double>(tempoMultiplier(P[30])) * in.tempo / 60.0;
+        mgRate = static_cast<double>(tempoMultiplier(P[tarvon::kMgFrequency])) * in.tempo / 60.0;
     else
-        mgRate = 0.1 * std::pow(2.0, 14.0 * P[30]);
+        mgRate = 0.1 * std::pow(2.0, 14.0 * P[tarvon::kMgFrequency]);
 
-    glideCoef = (dsp::kLn10 / (r * 0.01)) * (1.0 - P[23]) + (dsp::kLn10 / (r * 1.0)) * P[23];
+    glideCoef = (dsp::kLn10 / (r * 0.01)) * (1.0 - P[tarvon::kGlideTime]) + (dsp::kLn10 / (r * 1.0)) * P[tarvon::kGlideTime];
 
-    vco1Wave = dsp::safe_trunc(static_cast<double>(P[12]) * 4.0, -1000, 1000);
-    vco2Wave = dsp::safe_trunc(static_cast<double>(P[17]) * 4.0, -1000, 1000);
+    vco1Wave = dsp::safe_trunc(static_cast<double>(P[tarvon::kVco1Waveform]) * 4.0, -1000, 1000);
+    vco2Wave = dsp::safe_trunc(static_cast<double>(P[tarvon::kVco2Waveform]) * 4.0, -1000, 1000);
     // Footage 16', 8', 4'; a value out of 0..1 stays within those three.
-    range1 = static_cast<double>(1 << dsp::safe_trunc(static_cast<double>(P[16]) * 2.0, 0, 2));
-    range2 = static_cast<double>(1 << dsp::safe_trunc(static_cast<double>(P[21]) * 2.0, 0, 2));
-    tune1 = static_cast<float>((static_cast<double>(P[15]) - 0.5) * 8.0 + (static_cast<double>(P[0]) - 0.5) * 2.0);
-    tune2 = static_cast<float>((static_cast<double>(P[20]) - 0.5) * 8.0 + (static_cast<double>(P[0]) - 0.5) * 2.0);
+    range1 = static_cast<double>(1 << dsp::safe_trunc(static_cast<double>(P[tarvon::kVco1Range]) * 2.0, 0, 2));
+    range2 = static_cast<double>(1 << dsp::safe_trunc(static_cast<double>(P[tarvon::kVco2Range]) * 2.0, 0, 2));
+    tune1 = static_cast<float>((static_cast<double>(P[tarvon::kVco1FineTune]) - 0.5) * 8.0 + (static_cast<double>(P[tarvon::kMasterTuning]) - 0.5) * 2.0);
+    tune2 = static_cast<float>((static_cast<double>(P[tarvon::kVco2FineTune]) - 0.5) * 8.0 + (static_cast<double>(P[tarvon::kMasterTuning]) - 0.5) * 2.0);
 
     range1 *= in.bendRatio;
     range2 *= in.bendRatio;
 
-    vcfAttack = envelopeTime(P[48], 9.0);
-    vcfDecay = envelopeTime(P[49], 8.0);
-    vcfRelease = envelopeTime(P[51], 7.0);
-    vcfAccentDecay = envelopeTime(P[40], 8.0);
-    vcaAttack = envelopeTime(P[44], 9.0);
-    vcaDecay = envelopeTime(P[45], 8.0);
-    vcaRelease = envelopeTime(P[47], 7.0);
+    vcfAttack = envelopeTime(P[tarvon::kVcfAttack], 9.0);
+    vcfDecay = envelopeTime(P[tarvon::kVcfDecay], 8.0);
+    vcfRelease = envelopeTime(P[tarvon::kVcfRelease], 7.0);
+    vcfAccentDecay = envelopeTime(P[tarvon::kAccentDecay], 8.0);
+    vcaAttack = envelopeTime(P[tarvon::kVcaAttack], 9.0);
+    vcaDecay = envelopeTime(P[tarvon::kVcaDecay], 8.0);
+    vcaRelease = envelopeTime(P[tarvon::kVcaRelease], 7.0);
 }
 
 }  // namespace render

@@ -31,8 +31,9 @@ struct BlockInputs {
 };
 
 struct BlockConstants {
-    float P[kNumParameters];
+    float P[kNumParameters];   // read by name: P[tarvon::kFilterCutoff]
 
+    float rate;                // the block's sample rate
     float nyquist, quarter, invRate;
     float resMap;
     double accentRise, accentFall;

@@ -43,27 +43,27 @@ float** RenderBuffers::socketTarget(int s) {
     if (s < 0 || s >= kSocketCount) return nullptr;
     if (isInputSocket(s)) return &socketInput[s];
     switch (s) {
-        case 4: return &mgCv;
-        case 11: return &seqGate;
-        case 12: return &seqNote;
-        case 13: return &seqAccent;
-        case 14: return &midiNote;
-        case 15: return &midiVelocity;
-        case 18: return &vcaEnvOut;
-        case 19: return &vcfEnvOut;
-        case 20: return &envFollower;
-        case 22: return &attenuator1Out[0];
-        case 23: return &attenuator1Out[1];
-        case 24: return &attenuator1Out[2];
-        case 26: return &inverter1Out;
-        case 28: return &inverter2Out;
-        case 30: return &attenuator2Out[0];
-        case 31: return &attenuator2Out[1];
-        case 32: return &attenuator2Out[2];
-        case 33: return &attenuator2Out[3];
-        case 39: return &modWheel;
-        case 40: return &attenuator1Out[3];
-        case 41: return &pressure;
+        case tarvon::kSockMgCvOutput: return &mgCv;
+        case tarvon::kSockSeqGateCvOut: return &seqGate;
+        case tarvon::kSockSeqNoteCvOut: return &seqNote;
+        case tarvon::kSockSeqAccentCvOut: return &seqAccent;
+        case tarvon::kSockMidiNoteCv: return &midiNote;
+        case tarvon::kSockMidiVelocityCv: return &midiVelocity;
+        case tarvon::kSockVcaEnvCvOut: return &vcaEnvOut;
+        case tarvon::kSockVcfEnvCvOut: return &vcfEnvOut;
+        case tarvon::kSockEnvelopeFollower: return &envFollower;
+        case tarvon::kSockAttenuator1Out1_8: return &attenuator1Out[0];
+        case tarvon::kSockAttenuator1Out1_2: return &attenuator1Out[1];
+        case tarvon::kSockAttenuator1Out3_4: return &attenuator1Out[2];
+        case tarvon::kSockInverter1Output: return &inverter1Out;
+        case tarvon::kSockInverter2Output: return &inverter2Out;
+        case tarvon::kSockAttenuator2Out1_8: return &attenuator2Out[0];
+        case tarvon::kSockAttenuator2Out1_2: return &attenuator2Out[1];
+        case tarvon::kSockAttenuator2Out3_4: return &attenuator2Out[2];
+        case tarvon::kSockAttenuator2LagOut: return &attenuator2Out[3];
+        case tarvon::kSockModWheel: return &modWheel;
+        case tarvon::kSockAttenuator1Unipolar: return &attenuator1Out[3];
+        case tarvon::kSockChannelPressure: return &pressure;
         default: return nullptr;
     }
 }
@@ -71,4 +71,20 @@ float** RenderBuffers::socketTarget(int s) {
 void RenderBuffers::clearSocketInputs() {
     for (int s = 0; s < kSocketCount; ++s)
         if (isInputSocket(s)) socketInput[s] = nullptr;
+}
+
+RenderBuffers::Cords RenderBuffers::routeCords(const TarvonRouting& routing) {
+    Cords cords;
+    cords.count = routing.getNumConnections();
+    clearSocketInputs();
+    for (int c = 0; c < cords.count; ++c) {
+        // The editor edits the live routing; each end is read whole.
+        const int o = __atomic_load_n(&routing.connection[c].output, __ATOMIC_RELAXED);
+        const int in = __atomic_load_n(&routing.connection[c].input, __ATOMIC_RELAXED);
+        if (!isOutputSocket(o) || !isInputSocket(in)) continue;
+        socketInput[in] = *socketTarget(o);
+        cords.fromMgCv |= o == tarvon::kSockMgCvOutput;
+        cords.fromFollower |= o == tarvon::kSockEnvelopeFollower;
+    }
+    return cords;
 }

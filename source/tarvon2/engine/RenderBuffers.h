@@ -6,6 +6,7 @@
 
 #include "tarvon2/engine/BufferManager.h"
 #include "tarvon2/engine/FilterLanes.h"
+#include "tarvon2/patch/TarvonRouting.h"
 
 struct RenderBuffers {
     static constexpr int kBufferCount = 69;
@@ -88,4 +89,15 @@ struct RenderBuffers {
 
     // Every input socket's variable := null (no cord).
     void clearSocketInputs();
+
+    // What the cords of a block start from.
+    struct Cords {
+        int count = 0;              // cords in the routing
+        bool fromMgCv = false;      // one starts at the MG CV output
+        bool fromFollower = false;  // one starts at the envelope follower
+    };
+    // Each input socket's variable := the buffer of the output its cord
+    // comes from, null without a cord; cords between sockets that are not an
+    // output and an input are passed over.
+    Cords routeCords(const TarvonRouting& routing);
 };

@@ -6,7 +6,9 @@
 //   Tarvon.cpp            construction, destruction, the plug-in surface
 //   TarvonParameters.cpp  registries, parameter values and texts
 //   TarvonAccessors.cpp   states, names, settings, flags, tempo
-//   TarvonRender.cpp      synthesis objects, buffers, render calls
+//   TarvonSynthesis.cpp   synthesis objects and render buffers
+//   TarvonRender.cpp      render calls, queued events, the block splitter
+//   TarvonBlock.cpp       block_process, step by step (voices: VoiceStages)
 //   TarvonCords.cpp       patch cords
 //   ../midi/TarvonMidi.cpp MIDI input and output, panic
 //   TarvonPatchIO.cpp     patch files and the host chunk
@@ -62,6 +64,9 @@ class TarvonPatch;
 class TarvonPattern;
 class Voice;
 struct TarvonPatchInfo;
+namespace render {
+struct VoiceBlock;
+}
 
 class Tarvon : public AudioEffectX {
 public:
@@ -156,7 +161,7 @@ public:
     int getSocketConnectedTo(int s);
     void ResetSocketInputs(float* buffer);
 
-    // ---- rendering (TarvonRender.cpp) ---------------------------------------
+    // ---- rendering (TarvonRender.cpp, TarvonBlock.cpp) ------------------------
     // Renders n samples (at most the render buffers' length) through the
     // modules into outputs[0..1]; replacing false adds to what is there.
     int block_process(float** inputs, float** outputs, int n, bool replacing);
@@ -416,7 +421,7 @@ protected:
     // dst := data folder + name (size bytes); false when it does not fit.
     bool dataFolderPath(char* dst, size_t size, const char* name) const;
 
-    // Shared effects and render state (TarvonRender.cpp).
+    // Shared effects and render state (TarvonSynthesis.cpp, TarvonBlock.cpp).
     DelayLine* delayLeft = nullptr;
     DelayLine* delayRight = nullptr;
     PhaserUnit* phaser = nullptr;
@@ -502,14 +507,27 @@ protected:
     TarvonEditorHooks* editorHooks = nullptr;
 
 private:
-    // Render loop helpers (TarvonRender.cpp).
-    struct BlockContext;
+    // The host's render calls (TarvonRender.cpp).
     void renderCall(float** inputs, float** outputs, int n, bool replacing);
     void applyEvent(const QueuedEvent& event);
     static void silenceHostOutputs(float** outputs, int n);
-    void renderVoice(Voice& voice, int index, const BlockContext& context);
-    void guardOutput(float* left, float* right, int n);
     int activeVoiceCount() const;
+
+    // The steps of block_process, in their order (TarvonBlock.cpp); each
+    // voice's stages are render::VoiceStages.
+    render::BlockConstants& readBlockConstants(TarvonPatch& patch);
+    const float* sumAuxInput(TarvonPatch& patch, float** inputs, int n);
+    void runSequencer(TarvonPatch& patch, int runStop, const render::BlockConstants& k, int n);
+    void followMidiMode(int midiMode, int n);
+    void makeAccentGate(const float* P, int n);
+    void glideSequencerPitch(const render::BlockConstants& k, int n);
+    void smoothWheelAndPressure(const render::BlockConstants& k, bool settle, int n);
+    void followEnvelope(bool heard, const float* P, int n);
+    void smoothParameters(const render::BlockConstants& k, bool settle, int n);
+    void renderVoices(const render::VoiceBlock& block);
+    void runDelay(TarvonPatch& patch, const float* P, bool changed, float* out0, float* out1, int n);
+    void applyOutputGain(const float* P, bool settle, float* out0, float* out1, int n);
+    void guardOutput(float* left, float* right, int n);
 
     // MIDI helpers (../midi/TarvonMidi.cpp).
     void midiNoteOn(int key, int velocity);

@@ -1,0 +1,12 @@
+#pragma once
+// Whole-buffer fills the render loop uses between its stages.
+#include <cstring>
+
+namespace render {
+
+inline void fill(float* p, long n, float v) {
+    for (long i = 0; i < n; ++i) p[i] = v;
+}
+inline void zero(float* p, long n) { std::memset(p, 0, static_cast<size_t>(n) * sizeof(float)); }
+
+}  // namespace render

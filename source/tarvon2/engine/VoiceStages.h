@@ -1,0 +1,90 @@
+#pragma once
+// The stages one voice runs through in a block, in their fixed order.
+//
+// Every voice below the polyphony limit is set up each block: the note
+// sockets, the envelope and modulation triggers, the settings of its
+// envelopes, modulation generator and oscillators, and the wiring of its
+// decimator and filter. A voice that sounds then runs: envelopes, the
+// accent sweep, attenuator and inverter 1, the modulation generator,
+// attenuator and inverter 2, pitch, pulse widths, frequency limits, the
+// oscillators, the shaper, the oscillator mix, the decimator, noise, aux
+// and MG audio into the filter, the cutoff, and the amplifier's gain. The
+// filter itself runs later, with other voices' filters (FilterLanes), and
+// adds filter output x gain to the output.
+//
+// All voices share the render buffers: each stage reads and writes them for
+// the voice at hand, so one voice's stages all run before the next voice's.
+
+#include "tarvon2/dsp/base/TIntegrator.h"
+#include "tarvon2/engine/BlockConstants.h"
+#include "tarvon2/engine/FilterLanes.h"
+#include "tarvon2/engine/RenderBuffers.h"
+
+class Voice;
+
+namespace render {
+
+// What every voice of a block shares.
+struct VoiceBlock {
+    const BlockConstants* k = nullptr;
+    RenderBuffers* buffers = nullptr;
+    float* const* sockets = nullptr;     // the input sockets' variables once the cords are routed
+    const float* aux = nullptr;          // the aux sum; null with the aux input off
+    TIntegrator<double>* accentSweep = nullptr;   // one sweep for the engine, advanced by every sounding voice
+    bool cords = false;                  // the routing holds a cord
+    bool mgCordOut = false;              // a cord starts at the MG CV output
+    int runStop = 0;
+    int midiMode = 0;
+    int filterMode = 0;
+    bool aliasingFree = false;
+    float* out0 = nullptr;
+    float* out1 = nullptr;
+    int n = 0;
+};
+
+class VoiceStages {
+public:
+    explicit VoiceStages(const VoiceBlock& block);
+    VoiceStages(const VoiceStages&) = delete;
+    VoiceStages& operator=(const VoiceStages&) = delete;
+
+    // Voice `index` through every stage; a silent one is only set up.
+    void render(Voice& voice, int index);
+
+private:
+    // Set-up, for every voice.
+    void noteSockets(Voice& voice);
+    void triggers(Voice& voice);
+    void envelopeSettings(Voice& voice);
+    void modulationGeneratorSettings(Voice& voice);
+    void oscillatorSettings(Voice& voice);
+    FilterLanes::Lane* filterWiring(Voice& voice);
+    bool silent(Voice& voice, int index) const;
+
+    // Sound, for a voice that sounds.
+    void envelopes(Voice& voice);
+    void accentSweep();
+    void attenuatorAndInverter1(Voice& voice);
+    void modulationGenerator(Voice& voice);
+    void attenuatorAndInverter2(Voice& voice);
+    void pitch(Voice& voice);
+    void pulseWidths();
+    void frequencyLimits();
+    void oscillators(Voice& voice);
+    void shaper(Voice& voice);
+    void oscillatorMix();
+    void filterInputs(Voice& voice, float* filterIn);
+    void cutoff(Voice& voice, FilterLanes::Lane& lane);
+    void amplifierGain(Voice& voice, FilterLanes::Lane& lane);
+
+    const VoiceBlock& block;
+    const BlockConstants& k;
+    const float* P;          // the block's parameters, read as P[tarvon::kFilterCutoff]
+    RenderBuffers& b;
+    float* const* S;         // input sockets, read as S[tarvon::kSockVcfCvInput]
+    const int n;             // samples at the base rate
+    const int n2;            // samples at the oscillators' double rate
+    const bool syncOn;       // hard sync: VCO-1 resets VCO-2
+};
+
+}  // namespace render
