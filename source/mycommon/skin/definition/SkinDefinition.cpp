@@ -34,6 +34,17 @@ Keyword keywordOf(const char* word) {
 
 std::uint8_t low8(long v) { return static_cast<std::uint8_t>(static_cast<unsigned long>(v) & 0xFF); }
 
+// "r, g, b" after a colour keyword: each number read sets its channel (its
+// lowest 8 bits); the first that is missing ends the line's colour there.
+void readColour(SkinScanner& in, SkinDefinition::Rgb& colour) {
+    long v = 0;
+    if (!in.readFirstInt(v)) return;
+    colour.r = low8(v);
+    if (!in.readNextInt(v)) return;
+    colour.g = low8(v);
+    if (in.readNextInt(v)) colour.b = low8(v);
+}
+
 // An included name is taken from the folder of the file that includes it
 // (an absolute name as it is), never from the host's working folder.
 bool resolveInclude(const char* including, char* name, char* out, std::size_t size) {
@@ -176,11 +187,7 @@ int SkinDefinition::parseFile(const char* path, int depth) {
                 if (in.readFirstInt(v[0])) blendMode = static_cast<int>(v[0]);
                 break;
             case Keyword::TransparentColor:
-                if (!in.readFirstInt(v[0])) break;
-                transparent.r = low8(v[0]);
-                if (!in.readNextInt(v[1])) break;
-                transparent.g = low8(v[1]);
-                if (in.readNextInt(v[2])) transparent.b = low8(v[2]);
+                readColour(in, transparent);
                 break;
             case Keyword::Offset:
                 if (!in.readFirstInt(v[0])) break;
@@ -191,11 +198,7 @@ int SkinDefinition::parseFile(const char* path, int depth) {
                 if (in.readFirstInt(v[0])) cableType = static_cast<int>(v[0]);
                 break;
             case Keyword::CableTint:
-                if (!in.readFirstInt(v[0])) break;
-                cableTint.r = low8(v[0]);
-                if (!in.readNextInt(v[1])) break;
-                cableTint.g = low8(v[1]);
-                if (in.readNextInt(v[2])) cableTint.b = low8(v[2]);
+                readColour(in, cableTint);
                 break;
             case Keyword::Include: {
                 char resolved[kPathSize];
