@@ -11,6 +11,7 @@
 #include "EditorRig.h"
 #include "ScriptedProcessRunner.h"
 #include "platform/gui/CFrame.h"
+#include "tarvon2/editor/EditorClock.h"
 
 namespace {
 
@@ -152,18 +153,33 @@ TEST(ParameterDisplay, TheDelayLightFollowsTheAmount) {
     }
 }
 
-// MIDI lights the light at the next idle, and 75 ms later it goes out.
+// MIDI lights the light at the next idle, and 75 ms later it goes out. The
+// editor's own clock is stepped by hand, so a slow machine (or a sanitizer
+// build) cannot let the activity lights' refresh overtake the check.
 TEST(ParameterDisplay, TheMidiLightFromTheProcessingThread) {
-    OpenRig rig;
-    CControl* led = rig.element(element::MIDILED);
+    struct StoppedClock : EditorClock {
+        unsigned long now = 50000;
+        unsigned long ticks() const override { return now; }
+        bool windowPosition(long&, long&) const override { return false; }
+    } clock;
+    EditorRig rig;
+    rig.editor->setClock(&clock);
+    ASSERT_TRUE(rig.open());
+    CControl* led = rig.editor->getElement(element::MIDILED);
+    ASSERT_NE(led, nullptr);
     std::thread audio([&] { rig.sendMidi(0x90, 60, 100); });
     audio.join();
     EXPECT_FLOAT_EQ(led->getValue(), 0.0f);
     rig.editor->idle();
     EXPECT_FLOAT_EQ(led->getValue(), 1.0f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    clock.now += 74;
+    rig.editor->idle();
+    EXPECT_FLOAT_EQ(led->getValue(), 1.0f);
+    clock.now += 26;
     rig.editor->idle();
     EXPECT_FLOAT_EQ(led->getValue(), 0.0f);
+    rig.editor->close();
+    rig.editor->setClock(nullptr);
 }
 
 TEST(ParameterDisplay, AProgramChangeOnTheHostsThreadRefreshesAtIdle) {
