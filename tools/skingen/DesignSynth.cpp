@@ -105,13 +105,16 @@ void designFilter(Designer& d, double x, double y, double w) {
     d.knob("RESONANCEKNOB", "knob-large", c[1], y + kRow1, "RESONANCE", 66);
     d.knob("ENVMODKNOB", "knob-large", c[2], y + kRow1, "ENV MOD", 66);
     d.knob("VCFTRACKINGKNOB", "knob", c[3], y + kRow1 + 6, "TRACKING");
-    // The mode button steps through the filter types; the window shows the
-    // type and opens the filter menu.
+    // The mode button steps through the filter types (the value display
+    // names the new one); the window opens the filter menu, whose check mark
+    // shows the type in force. The menu draws nothing on the panel, so the
+    // window says what it does.
     d.button("OPTIONFILTER", "button", c[0], y + kRow2 - 4, "MODE");
     const int wx = static_cast<int>(c[1] - 34), ww = static_cast<int>(c[3] + 31 - wx);
     const int wy = static_cast<int>(y + kRow2 - 15);
     d.l.rectangle("FILTERDROPDOWN", wx, wy, ww, 22);
     d.l.windows.push_back(Window{wx - 2.0, wy - 2.0, ww + 4.0, 26.0, WindowKind::Lcd});
+    d.l.label("CHOOSE FILTER TYPE  \u25BE", wx + ww / 2.0, wy + 15, LabelKind::Knob, 0, ww - 8.0);
     d.caption("FILTER TYPE", wx, wy + 36);
 }
 

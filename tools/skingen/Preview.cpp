@@ -171,11 +171,9 @@ bool writePreview(const std::string& folder, const std::string& png) {
         }
         frame(cr, b, e, f * e.height);
     }
-    // What the editor draws on top: the patch name, the filter type, cords.
+    // What the editor draws on top: the patch name and cords.
     if (int i = skin.findSkinIndex(810); i >= 0)
         words(cr, *skin.getSkinEntry(i), "Acid Line 303", 11, rgb(0xffffff));
-    if (int i = skin.findSkinIndex(120); i >= 0)
-        words(cr, *skin.getSkinEntry(i), "Filter: TB-303 24dB", 10, rgb(0xe8e2d8));
     if (cairo_surface_t* plug = bundle("cordplug.png")) {
         cord(cr, skin, 11, 6, rgb(0xe03a2a), plug);    // sequencer gate to accent trigger
         cord(cr, skin, 4, 34, rgb(0xf2c21a), plug);    // MG to VCF
