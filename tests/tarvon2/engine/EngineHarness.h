@@ -3,12 +3,12 @@
 // to queue MIDI and render blocks into vectors.
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "support/MidiEvent.h"
 #include "support/TempDir.h"
 #include "tarvon2/engine/Tarvon.h"
 #include "tarvon2/patch/TarvonPatch.h"
@@ -31,7 +31,7 @@ public:
 struct Harness {
     testsupport::TempDir dir;
     std::unique_ptr<TestEngine> engine;
-    std::vector<VstMidiEvent> pending;
+    testsupport::HostEvents pending;
 
     explicit Harness(float rate = 44100.0f, int blockSize = 512, audioMasterCallback cb = nullptr)
         : Harness([](const std::filesystem::path&) {}, rate, blockSize, cb) {}
@@ -48,26 +48,12 @@ struct Harness {
         engine->setOscillatorAliasingFree(0);   // plain shapes: no wavetable files needed
     }
 
-    void midi(int offset, int status, int d1, int d2) {
-        VstMidiEvent e;
-        std::memset(&e, 0, sizeof e);
-        e.type = kVstMidiType;
-        e.byteSize = sizeof e;
-        e.deltaFrames = offset;
-        e.midiData[0] = static_cast<char>(status);
-        e.midiData[1] = static_cast<char>(d1);
-        e.midiData[2] = static_cast<char>(d2);
-        pending.push_back(e);
-    }
+    void midi(int offset, int status, int d1, int d2) { pending.midi(status, d1, d2, offset); }
 
     // Hands the pending events to the engine and renders one host block.
     void block(std::vector<float>& left, std::vector<float>& right, int n, bool replacing = true) {
         if (!pending.empty()) {
-            std::vector<char> storage(sizeof(VstEvents) + pending.size() * sizeof(VstEvent*));
-            auto* list = reinterpret_cast<VstEvents*>(storage.data());
-            list->numEvents = static_cast<VstInt32>(pending.size());
-            for (size_t i = 0; i < pending.size(); ++i) list->events[i] = reinterpret_cast<VstEvent*>(&pending[i]);
-            engine->processEvents(list);
+            engine->processEvents(pending.list());
             pending.clear();
         }
         left.resize(static_cast<size_t>(n));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/vst/AEffEditor.h"
+#include "support/MidiEvent.h"
 #include "support/TempDir.h"
 #include "tarvon2/engine/EditorFactory.h"
 #include "tarvon2/engine/TarvonEdit.h"
@@ -357,32 +358,17 @@ TEST_F(Engine, ProgramChangesReachTheEditor) {
 // A host's event list: MIDI events of three bytes and a non-MIDI event.
 class EventList {
 public:
-    void midi(int status, int data1, int data2) {
-        VstMidiEvent m{};
-        m.type = kVstMidiType;
-        m.byteSize = sizeof m;
-        m.midiData[0] = static_cast<char>(status);
-        m.midiData[1] = static_cast<char>(data1);
-        m.midiData[2] = static_cast<char>(data2);
-        events.push_back(m);
-    }
+    void midi(int status, int data1, int data2) { events.midi(status, data1, data2); }
     void other() {
         VstMidiEvent m{};
         m.type = kVstSysExType;
         m.midiData[0] = static_cast<char>(0xC0);
-        events.push_back(m);
+        events.add(m);
     }
-    VstEvents* list() {
-        storage.assign(sizeof(VstEvents) + events.size() * sizeof(VstEvent*), 0);
-        auto* l = reinterpret_cast<VstEvents*>(storage.data());
-        l->numEvents = static_cast<VstInt32>(events.size());
-        for (size_t i = 0; i < events.size(); ++i) l->events[i] = reinterpret_cast<VstEvent*>(&events[i]);
-        return l;
-    }
+    VstEvents* list() { return events.list(); }
 
 private:
-    std::vector<VstMidiEvent> events;
-    std::vector<unsigned char> storage;
+    testsupport::HostEvents events;
 };
 
 TEST_F(Engine, MidiEventsReachTheEditorOnAnyChannel) {

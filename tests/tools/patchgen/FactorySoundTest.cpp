@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "DataFolder.h"
+#include "support/MidiEvent.h"
 #include "support/SignalMeasure.h"
 #include "support/TempDir.h"
 #include "tarvon2/engine/Tarvon.h"
@@ -64,18 +64,9 @@ protected:
     }
 
     void pressKey(int key) {
-        VstMidiEvent event;
-        std::memset(&event, 0, sizeof event);
-        event.type = kVstMidiType;
-        event.byteSize = sizeof event;
-        event.midiData[0] = static_cast<char>(0x90);
-        event.midiData[1] = static_cast<char>(key);
-        event.midiData[2] = 100;
-        VstEvents events;
-        std::memset(&events, 0, sizeof events);
-        events.numEvents = 1;
-        events.events[0] = reinterpret_cast<VstEvent*>(&event);
-        engine->processEvents(&events);
+        testsupport::HostEvents events;
+        events.midi(0x90, key, 100);
+        engine->processEvents(events.list());
     }
 
     std::vector<float> render(size_t samples) {

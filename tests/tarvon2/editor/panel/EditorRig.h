@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "MidiEvent.h"
 #include "TempDir.h"
 #include "tarvon2/editor/TestSkin.h"
 #include "platform/gui/GuiTestSupport.h"
@@ -96,18 +97,9 @@ public:
     // MIDI messages (status, data 1, data 2) in one event list, handed to
     // the plug-in's event call on the calling thread as a host delivers them.
     void sendMidi(std::initializer_list<std::array<int, 3>> messages) {
-        std::vector<VstMidiEvent> events(messages.size());
-        std::vector<char> storage(sizeof(VstEvents) + messages.size() * sizeof(VstEvent*));
-        auto* list = reinterpret_cast<VstEvents*>(storage.data());
-        list->numEvents = 0;
-        for (const std::array<int, 3>& m : messages) {
-            VstMidiEvent& e = events[static_cast<size_t>(list->numEvents)];
-            e.type = kVstMidiType;
-            e.byteSize = sizeof e;
-            for (int i = 0; i < 3; ++i) e.midiData[i] = static_cast<char>(m[static_cast<size_t>(i)]);
-            list->events[list->numEvents++] = reinterpret_cast<VstEvent*>(&e);
-        }
-        engine->processEvents(list);
+        testsupport::HostEvents events;
+        for (const std::array<int, 3>& m : messages) events.midi(m[0], m[1], m[2]);
+        engine->processEvents(events.list());
     }
     void sendMidi(int status, int d1, int d2) { sendMidi({{status, d1, d2}}); }
 

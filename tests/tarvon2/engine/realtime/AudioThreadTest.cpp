@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,27 +26,13 @@ public:
     explicit WatchedHost(Harness& h) : harness(h) {
         for (auto* v : {&left, &right, &inLeft, &inRight}) v->assign(kBlock, 0.0f);
         for (int i = 0; i < kBlock; ++i) inLeft[static_cast<size_t>(i)] = inRight[static_cast<size_t>(i)] = (i % 50) / 50.0f - 0.5f;
-        storage.resize(sizeof(VstEvents) + kMaxEvents * sizeof(VstEvent*));
-        events.reserve(kMaxEvents);
     }
 
-    void midi(int offset, int status, int d1, int d2) {
-        VstMidiEvent e;
-        std::memset(&e, 0, sizeof e);
-        e.type = kVstMidiType;
-        e.byteSize = sizeof e;
-        e.deltaFrames = offset;
-        e.midiData[0] = static_cast<char>(status);
-        e.midiData[1] = static_cast<char>(d1);
-        e.midiData[2] = static_cast<char>(d2);
-        events.push_back(e);
-    }
+    void midi(int offset, int status, int d1, int d2) { events.midi(status, d1, d2, offset); }
 
     // One host block: the queued events, then the render call, watched.
     void block(bool replacing = true) {
-        auto* list = reinterpret_cast<VstEvents*>(storage.data());
-        list->numEvents = static_cast<VstInt32>(events.size());
-        for (size_t i = 0; i < events.size(); ++i) list->events[i] = reinterpret_cast<VstEvent*>(&events[i]);
+        VstEvents* list = events.list();
         float* outs[2] = {left.data(), right.data()};
         float* ins[2] = {inLeft.data(), inRight.data()};
         {
@@ -68,8 +53,7 @@ private:
     static constexpr size_t kMaxEvents = 64;
     Harness& harness;
     std::vector<float> left, right, inLeft, inRight;
-    std::vector<char> storage;
-    std::vector<VstMidiEvent> events;
+    testsupport::HostEvents events{kMaxEvents};
 };
 
 void setParameter(Harness& h, int index, float value) { h.engine->setParameter(index, value); }
