@@ -24,12 +24,25 @@ function(tarvon_folder_sources var)
   set(${var} ${all} PARENT_SCOPE)
 endfunction()
 
+# The AVX2 copies of the lane kernels (tarvon2/dsp/base/CpuDispatch.h):
+# sources named *Avx2.cpp. No contraction of multiply and add, so the copy
+# rounds exactly as the plain one; the rest of the build stays plain x86-64.
+set(TARVON_AVX2_OPTIONS -mavx2 -mfma -ffp-contract=off)
+function(tarvon_mark_avx2_sources)
+  foreach(src ${ARGN})
+    if(src MATCHES "Avx2\\.cpp$")
+      set_source_files_properties(${src} PROPERTIES COMPILE_OPTIONS "${TARVON_AVX2_OPTIONS}")
+    endif()
+  endforeach()
+endfunction()
+
 # tarvon_library(<name> FOLDERS <dir>... [LINKS <target>...])
 # A static library of the folders' sources; a folder with no sources yet
 # still gives a usable (interface-only) target so dependants can link it.
 function(tarvon_library name)
   cmake_parse_arguments(ARG "" "" "FOLDERS;LINKS;DEFINES" ${ARGN})
   tarvon_folder_sources(srcs ${ARG_FOLDERS})
+  tarvon_mark_avx2_sources(${srcs})
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC tarvon_settings ${ARG_LINKS})

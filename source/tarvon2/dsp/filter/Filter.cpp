@@ -4,6 +4,8 @@
 
 #include "tarvon2/dsp/base/DspMath.h"
 #include "tarvon2/dsp/filter/FilterCurves.h"
+#include "tarvon2/dsp/filter/LadderLanes.h"
+#include "tarvon2/dsp/filter/LadderMath.h"
 #include "tarvon2/dsp/tables/LookupTables.h"
 
 namespace {
@@ -15,11 +17,6 @@ inline float stageCoefficient(float cv) {
 
 inline float feedbackCurve(float g) { return interp1(g, tarvon_septab, tarvon_septabsize); }
 inline float outputGainCurve(float g) { return interp1(g, tarvon_amptab, tarvon_septabsize); }
-
-[[gnu::always_inline]] inline float saturatedFeedback(float g, float y4) {
-    const double gd = g, y = y4;
-    return rtanh(static_cast<float>((2.0 - gd) * y * (1.0 - gd) + 1.032 * gd * y));
-}
 
 inline float mixedFeedback(float g, float y4) {
     return rtanh((2.0f - g) * y4) * (1.0f - g) + g * y4;
@@ -34,18 +31,8 @@ inline float tableFeedback(float g, float y4) {
     return interp1(pos, tanhtab, tanhtabsize - 1);
 }
 
-// The plain modes have no saturation of their own. Their feedback stops at
-// these rails, far above what any note reaches (a full-scale sine on the
-// resonant peak at full resonance drives the fourth stage to about 10), so
-// a ladder pushed past stability, as audio-rate cutoff modulation at full
-// resonance can do, rails instead of overflowing to infinity.
-constexpr float kPlainFeedbackRail = 16.0f;
-
-inline float plainFeedback(float y4) {
-    return y4 > kPlainFeedbackRail ? kPlainFeedbackRail : (y4 < -kPlainFeedbackRail ? -kPlainFeedbackRail : y4);
-}
-
-inline float lowpassBlend(float g, float y3, float y4) { return g * y3 + (1.0f - g) * y4; }
+using ladder::lowpassBlend;
+using ladder::plainFeedback;
 
 // Modes computed in the inline loop besides 0 and 1.
 constexpr int kInlineEuler = 100;
@@ -95,122 +82,44 @@ bool Filter::coefficientPass(long n) {
     return true;
 }
 
-// Modes 2, 3, 4 and 6..9: coefficients from the scratch buffers. L ladders
-// in one mode run side by side: each one's arithmetic is its own and
-// unchanged, but their four stages are interleaved, so the independent
-// chains fill each other's waiting time, and the lanes' states lie side by
-// side, so the compiler can step several lanes in one vector instruction.
-// State is held in locals while the loop runs (the output stores cannot
-// touch it) and stored back after.
-template <int M, int L>
-void Filter::runFromCoefficients(Filter* const* filters, long n) {
-    const float* in[L];
-    const float* gs[L];
-    const float* fbs[L];
-    const float* amps[L];
-    const float* ks[L];
-    float* out[L];
-    float gain[L], memory[L], blockK[L];
-    float value[4][L], offset[4][L];   // stage by stage, the lanes side by side
-    for (int l = 0; l < L; ++l) {
-        Filter& f = *filters[l];
-        in[l] = f.inputs[kAudioInput];
-        gs[l] = f.inputs[kCoefficientScratch];
-        fbs[l] = f.inputs[kFeedbackGainScratch];
-        amps[l] = f.inputs[kOutputGainScratch];
-        ks[l] = f.inputs[kResonanceScratch];
-        out[l] = f.outputs[kAudioOutput];
-        gain[l] = f.inputGain;
-        memory[l] = f.feedbackMemory;
-        blockK[l] = f.blockResonance;
-        for (int s = 0; s < 4; ++s) {
-            value[s][l] = f.stages[s].GetValue();
-            offset[s][l] = f.stages[s].GetOffset();
-        }
-    }
-    for (long i = 0; i < n; ++i) {
-        float g[L], x[L], y[L], y3[L];
-        for (int l = 0; l < L; ++l) {
-            const float u = gain[l] * in[l][i];
-            g[l] = gs[l][i];
-            float fb;
-            if constexpr (M == kLowpass18BlockResonance)
-                fb = memory[l] * blockK[l] * fbs[l][i];
-            else
-                fb = memory[l] * ks[l][i] * fbs[l][i];
-            x[l] = u - fb;
-            y[l] = x[l];
-        }
-        auto stage = [&](int s) {
-            for (int l = 0; l < L; ++l) {
-                const float xo = y[l] + offset[s][l];   // as TIntegrator::Integrate
-                offset[s][l] = -offset[s][l];
-                value[s][l] = TIntegrator<float>::RungeKuttaStep(xo, value[s][l], g[l]);
-                y[l] = value[s][l];
-            }
-        };
-        stage(0);
-        stage(1);
-        stage(2);
-        for (int l = 0; l < L; ++l) y3[l] = y[l];
-        stage(3);
-        for (int l = 0; l < L; ++l) {
-            const LadderOut o{x[l], y3[l], y[l]};
-            if constexpr (M == kLowpass18BlockResonance)
-                memory[l] = plainFeedback(o.y4);
-            else
-                memory[l] = saturatedFeedback(g[l], o.y4);
-            out[l][i] = modeOutput<M>(o, g[l], amps[l][i]);
-        }
-    }
-    for (int l = 0; l < L; ++l) {
-        Filter& f = *filters[l];
-        f.feedbackMemory = memory[l];
-        for (int s = 0; s < 4; ++s) f.stages[s].SetState(value[s][l], offset[s][l]);
+// Modes 2, 3, 4 and 6..9: coefficients from the scratch buffers, through
+// the lane kernel (LadderLanes).
+void Filter::toLane(LadderLanes& lanes, int l) const {
+    lanes.in[l] = inputs[kAudioInput];
+    lanes.g[l] = inputs[kCoefficientScratch];
+    lanes.feedbackGain[l] = inputs[kFeedbackGainScratch];
+    lanes.outputGain[l] = inputs[kOutputGainScratch];
+    lanes.resonance[l] = inputs[kResonanceScratch];
+    lanes.out[l] = outputs[kAudioOutput];
+    lanes.inputGain[l] = inputGain;
+    lanes.memory[l] = feedbackMemory;
+    lanes.blockResonance[l] = blockResonance;
+    for (int s = 0; s < 4; ++s) {
+        lanes.value[s][l] = stages[s].GetValue();
+        lanes.offset[s][l] = stages[s].GetOffset();
     }
 }
 
-template <int M>
-inline float Filter::modeOutput(const LadderOut& s, float g, float A) {
-    if constexpr (M == kLowpass18BlockResonance) {
-        return s.y3 * A * (1.0f + 0.52f * g);
-    } else if constexpr (M == kSaturatedLowpass) {
-        return lowpassBlend(g, s.y3, s.y4) * A;
-    } else if constexpr (M == kSaturatedBandpass) {
-        return 3.0f * (s.y3 - s.y4) * A;
-    } else if constexpr (M == kSaturatedHighpass) {
-        return (s.x - s.y4) * A;
-    } else if constexpr (M == kSaturatedBandstop) {
-        return (s.x - 3.0f * (s.y3 - s.y4)) * A;
-    } else if constexpr (M == kHighToLowpass) {
-        return ((1.0f - g) * (s.x - s.y4) + g * lowpassBlend(g, s.y3, s.y4)) * A;
-    } else {
-        static_assert(M == kBandToLowpass, "no such mode");
-        return ((1.0f - g) * 3.0f * (s.y3 - s.y4) + g * lowpassBlend(g, s.y3, s.y4)) * A;
+void Filter::fromLane(const LadderLanes& lanes, int l) {
+    feedbackMemory = lanes.memory[l];
+    for (int s = 0; s < 4; ++s) stages[s].SetState(lanes.value[s][l], lanes.offset[s][l]);
+}
+
+// Filters of one mode, kMaxGroup at a time.
+void Filter::runLanes(Filter* const* filters, int count, long n) {
+    const int m = filters[0]->mode;
+    for (int first = 0; first < count; first += kMaxGroup) {
+        LadderLanes lanes;
+        lanes.count = count - first >= kMaxGroup ? kMaxGroup : count - first;
+        for (int l = 0; l < lanes.count; ++l) filters[first + l]->toLane(lanes, l);
+        ladder::runLanes(m, lanes, n);
+        for (int l = 0; l < lanes.count; ++l) filters[first + l]->fromLane(lanes, l);
     }
 }
 
-template <int M>
 void Filter::runFromCoefficients(long n) {
     Filter* self = this;
-    runFromCoefficients<M, 1>(&self, n);
-}
-
-template <int M>
-void Filter::runGroup(Filter* const* filters, int count, long n) {
-    for (int first = 0; first < count; first += kMaxGroup) {
-        Filter* const* f = filters + first;
-        switch (count - first >= kMaxGroup ? kMaxGroup : count - first) {
-            case 1: runFromCoefficients<M, 1>(f, n); break;
-            case 2: runFromCoefficients<M, 2>(f, n); break;
-            case 3: runFromCoefficients<M, 3>(f, n); break;
-            case 4: runFromCoefficients<M, 4>(f, n); break;
-            case 5: runFromCoefficients<M, 5>(f, n); break;
-            case 6: runFromCoefficients<M, 6>(f, n); break;
-            case 7: runFromCoefficients<M, 7>(f, n); break;
-            default: runFromCoefficients<M, 8>(f, n); break;
-        }
-    }
+    runLanes(&self, 1, n);
 }
 
 // Modes 0, 1 and 5 (and the earlier form's Euler mode) work from the control
@@ -278,8 +187,8 @@ bool Filter::runCommonMode(long n) {
     switch (mode) {
         case kLowpass24: runInline<kLowpass24>(n); return true;
         case kLowpass18: runInline<kLowpass18>(n); return true;
-        case kLowpass18BlockResonance: runFromCoefficients<kLowpass18BlockResonance>(n); return true;
-        case kSaturatedLowpass: runFromCoefficients<kSaturatedLowpass>(n); return true;
+        case kLowpass18BlockResonance:
+        case kSaturatedLowpass: runFromCoefficients(n); return true;
         case kOversampledLowpass: runOversampled(n); return true;
         default: return false;
     }
@@ -287,14 +196,8 @@ bool Filter::runCommonMode(long n) {
 
 void Filter::blockProcess(long n) {
     if (!coefficientPass(n) || runCommonMode(n)) return;
-    switch (mode) {
-        case kSaturatedBandpass: runFromCoefficients<kSaturatedBandpass>(n); break;
-        case kSaturatedHighpass: runFromCoefficients<kSaturatedHighpass>(n); break;
-        case kSaturatedBandstop: runFromCoefficients<kSaturatedBandstop>(n); break;
-        case kHighToLowpass: runFromCoefficients<kHighToLowpass>(n); break;
-        case kBandToLowpass: runFromCoefficients<kBandToLowpass>(n); break;
-        default: break;   // no such mode: the output is left as it is
-    }
+    // Any other mode has no kernel: the output is left as it is.
+    if (mode >= 0 && mode < kModeCount) runFromCoefficients(n);
 }
 
 void Filter::blockProcessGroup(Filter* const* filters, int count, long n) {
@@ -308,15 +211,7 @@ void Filter::blockProcessGroup(Filter* const* filters, int count, long n) {
         return;
     }
     for (int l = 0; l < count; ++l) filters[l]->coefficientPass(n);
-    switch (m) {
-        case kLowpass18BlockResonance: runGroup<kLowpass18BlockResonance>(filters, count, n); break;
-        case kSaturatedLowpass: runGroup<kSaturatedLowpass>(filters, count, n); break;
-        case kSaturatedBandpass: runGroup<kSaturatedBandpass>(filters, count, n); break;
-        case kSaturatedHighpass: runGroup<kSaturatedHighpass>(filters, count, n); break;
-        case kSaturatedBandstop: runGroup<kSaturatedBandstop>(filters, count, n); break;
-        case kHighToLowpass: runGroup<kHighToLowpass>(filters, count, n); break;
-        default: runGroup<kBandToLowpass>(filters, count, n); break;
-    }
+    runLanes(filters, count, n);
 }
 
 void Filter::blockProcessOld(long n) {

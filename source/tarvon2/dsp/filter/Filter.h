@@ -13,10 +13,13 @@
 #include "tarvon2/dsp/base/IOModule.h"
 #include "tarvon2/dsp/base/TIntegrator.h"
 
+struct LadderLanes;
+
 // Saturation of the feedback: x (x^2 + 27) / (9 x^2 + 27) inside +-3, +-1
 // outside; it meets +-1 at +-3 with zero slope. Inline: it sits in the
-// ladder's feedback path, on the chain every sample waits for.
-inline float rtanh(float x) {
+// ladder's feedback path, on the chain every sample waits for, and the
+// AVX2 copy of the lane kernel must have it inlined (CpuDispatch.h).
+[[gnu::always_inline]] inline float rtanh(float x) {
     if (x < -3.0f) return -1.0f;
     if (x > 3.0f) return 1.0f;
     const float x2 = x * x;
@@ -63,8 +66,9 @@ public:
     void blockProcess(long n) override;
     // blockProcess for several filters at once: filters that share a mode
     // which works from the scratch coefficients (2, 3, 4, 6..9) run side by
-    // side, up to kMaxGroup at a time, each with exactly the results it
-    // would have alone; any other set runs one filter after the other.
+    // side (LadderLanes), up to kMaxGroup at a time, each with exactly the
+    // results it would have alone; any other set runs one filter after the
+    // other.
     static constexpr int kMaxGroup = 8;
     static void blockProcessGroup(Filter* const* filters, int count, long n);
     // The earlier six-mode form; nothing in the instrument calls it.
@@ -87,10 +91,11 @@ private:
     InlineGains inlineGains(float cv, float g);
     bool runCommonMode(long n);
     LadderOut ladderStep(float u, float feedback, float g);
-    template <int M> void runFromCoefficients(long n);
-    template <int M, int L> static void runFromCoefficients(Filter* const* filters, long n);
-    template <int M> static void runGroup(Filter* const* filters, int count, long n);
-    template <int M> static float modeOutput(const LadderOut& s, float g, float A);
+    // Modes 2, 3, 4 and 6..9, one filter or a group of them.
+    void runFromCoefficients(long n);
+    static void runLanes(Filter* const* filters, int count, long n);
+    void toLane(LadderLanes& lanes, int l) const;
+    void fromLane(const LadderLanes& lanes, int l);
     template <int M> void runInline(long n);
     void runOversampled(long n);
 

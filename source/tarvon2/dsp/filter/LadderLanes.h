@@ -1,0 +1,40 @@
+#pragma once
+// Up to kMax ladders of one mode, stepped side by side: the filters of the
+// modes that work from the coefficient pass (2, 3, 4, 6..9) hand their
+// buffers and state over here, the kernel runs the block, and they take
+// their state back. Each lane's arithmetic is its own and unchanged; the
+// lanes only share the loop, so the independent chains fill each other's
+// waiting time and the compiler can step several lanes in one vector
+// instruction.
+//
+// The kernel exists twice, plain and for AVX2 (CpuDispatch.h), with the
+// same results bit for bit.
+
+struct LadderLanes {
+    static constexpr int kMax = 8;
+
+    int count = 0;                      // lanes in use, 1..kMax
+    const float* in[kMax] = {};         // audio input
+    const float* g[kMax] = {};          // stage coefficient per sample
+    const float* feedbackGain[kMax] = {};
+    const float* outputGain[kMax] = {};
+    const float* resonance[kMax] = {};  // resonance factor k per sample
+    float* out[kMax] = {};
+    float inputGain[kMax] = {};
+    float memory[kMax] = {};            // feedback memory, carried from block to block
+    float blockResonance[kMax] = {};    // mode 2's k: the last of the coefficient pass
+    float value[4][kMax] = {};          // stage by stage, the lanes side by side
+    float offset[4][kMax] = {};
+};
+
+namespace ladder {
+
+// n samples of every lane in `mode` (2, 3, 4 or 6..9; any other mode does
+// nothing), on the copy the processor runs best.
+void runLanes(int mode, LadderLanes& lanes, long n);
+
+// The two copies, for the dispatch above and for tests that compare them.
+void runLanesPlain(int mode, LadderLanes& lanes, long n);
+void runLanesAvx2(int mode, LadderLanes& lanes, long n);
+
+}  // namespace ladder

@@ -1,0 +1,12 @@
+// The AVX2 copy of the lane kernel (built with -mavx2 -mfma
+// -ffp-contract=off); LadderLanes.cpp runs it only where the processor has
+// AVX2.
+#include "tarvon2/dsp/filter/LadderLanes.h"
+
+#include "tarvon2/dsp/filter/LadderLanesKernel.h"
+
+namespace ladder {
+
+void runLanesAvx2(int mode, LadderLanes& lanes, long n) { stepAnyMode(mode, lanes, n); }
+
+}  // namespace ladder

@@ -1,0 +1,133 @@
+#pragma once
+// The body of the lane kernel, compiled once per copy (LadderLanes.cpp,
+// LadderLanesAvx2.cpp). Everything here has internal linkage, and each
+// kernel is flattened: all it calls is inlined into its own copy.
+
+#include "tarvon2/dsp/base/TIntegrator.h"
+#include "tarvon2/dsp/filter/Filter.h"
+#include "tarvon2/dsp/filter/LadderLanes.h"
+#include "tarvon2/dsp/filter/LadderMath.h"
+
+namespace ladder {
+namespace {
+
+template <int M>
+[[gnu::always_inline]] inline float modeOutput(float x, float y3, float y4, float g, float A) {
+    if constexpr (M == Filter::kLowpass18BlockResonance) {
+        return y3 * A * (1.0f + 0.52f * g);
+    } else if constexpr (M == Filter::kSaturatedLowpass) {
+        return lowpassBlend(g, y3, y4) * A;
+    } else if constexpr (M == Filter::kSaturatedBandpass) {
+        return 3.0f * (y3 - y4) * A;
+    } else if constexpr (M == Filter::kSaturatedHighpass) {
+        return (x - y4) * A;
+    } else if constexpr (M == Filter::kSaturatedBandstop) {
+        return (x - 3.0f * (y3 - y4)) * A;
+    } else if constexpr (M == Filter::kHighToLowpass) {
+        return ((1.0f - g) * (x - y4) + g * lowpassBlend(g, y3, y4)) * A;
+    } else {
+        static_assert(M == Filter::kBandToLowpass, "no such mode");
+        return ((1.0f - g) * 3.0f * (y3 - y4) + g * lowpassBlend(g, y3, y4)) * A;
+    }
+}
+
+// State is held in locals while the loop runs (the output stores cannot
+// touch it) and stored back after.
+template <int M, int L>
+[[gnu::flatten]] void stepLanes(LadderLanes& s, long n) {
+    const float* in[L];
+    const float* gs[L];
+    const float* fbs[L];
+    const float* amps[L];
+    const float* ks[L];
+    float* out[L];
+    float gain[L], memory[L], blockK[L];
+    float value[4][L], offset[4][L];
+    for (int l = 0; l < L; ++l) {
+        in[l] = s.in[l];
+        gs[l] = s.g[l];
+        fbs[l] = s.feedbackGain[l];
+        amps[l] = s.outputGain[l];
+        ks[l] = s.resonance[l];
+        out[l] = s.out[l];
+        gain[l] = s.inputGain[l];
+        memory[l] = s.memory[l];
+        blockK[l] = s.blockResonance[l];
+        for (int st = 0; st < 4; ++st) {
+            value[st][l] = s.value[st][l];
+            offset[st][l] = s.offset[st][l];
+        }
+    }
+    for (long i = 0; i < n; ++i) {
+        float g[L], x[L], y[L], y3[L];
+        for (int l = 0; l < L; ++l) {
+            const float u = gain[l] * in[l][i];
+            g[l] = gs[l][i];
+            float fb;
+            if constexpr (M == Filter::kLowpass18BlockResonance)
+                fb = memory[l] * blockK[l] * fbs[l][i];
+            else
+                fb = memory[l] * ks[l][i] * fbs[l][i];
+            x[l] = u - fb;
+            y[l] = x[l];
+        }
+        auto stage = [&](int st) {
+            for (int l = 0; l < L; ++l) {
+                const float xo = y[l] + offset[st][l];   // as TIntegrator::Integrate
+                offset[st][l] = -offset[st][l];
+                value[st][l] = TIntegrator<float>::RungeKuttaStep(xo, value[st][l], g[l]);
+                y[l] = value[st][l];
+            }
+        };
+        stage(0);
+        stage(1);
+        stage(2);
+        for (int l = 0; l < L; ++l) y3[l] = y[l];
+        stage(3);
+        for (int l = 0; l < L; ++l) {
+            if constexpr (M == Filter::kLowpass18BlockResonance)
+                memory[l] = plainFeedback(y[l]);
+            else
+                memory[l] = saturatedFeedback(g[l], y[l]);
+            out[l][i] = modeOutput<M>(x[l], y3[l], y[l], g[l], amps[l][i]);
+        }
+    }
+    for (int l = 0; l < L; ++l) {
+        s.memory[l] = memory[l];
+        for (int st = 0; st < 4; ++st) {
+            s.value[st][l] = value[st][l];
+            s.offset[st][l] = offset[st][l];
+        }
+    }
+}
+
+template <int M>
+void stepMode(LadderLanes& s, long n) {
+    switch (s.count) {
+        case 1: stepLanes<M, 1>(s, n); break;
+        case 2: stepLanes<M, 2>(s, n); break;
+        case 3: stepLanes<M, 3>(s, n); break;
+        case 4: stepLanes<M, 4>(s, n); break;
+        case 5: stepLanes<M, 5>(s, n); break;
+        case 6: stepLanes<M, 6>(s, n); break;
+        case 7: stepLanes<M, 7>(s, n); break;
+        case 8: stepLanes<M, 8>(s, n); break;
+        default: break;
+    }
+}
+
+inline void stepAnyMode(int mode, LadderLanes& s, long n) {
+    switch (mode) {
+        case Filter::kLowpass18BlockResonance: stepMode<Filter::kLowpass18BlockResonance>(s, n); break;
+        case Filter::kSaturatedLowpass: stepMode<Filter::kSaturatedLowpass>(s, n); break;
+        case Filter::kSaturatedBandpass: stepMode<Filter::kSaturatedBandpass>(s, n); break;
+        case Filter::kSaturatedHighpass: stepMode<Filter::kSaturatedHighpass>(s, n); break;
+        case Filter::kSaturatedBandstop: stepMode<Filter::kSaturatedBandstop>(s, n); break;
+        case Filter::kHighToLowpass: stepMode<Filter::kHighToLowpass>(s, n); break;
+        case Filter::kBandToLowpass: stepMode<Filter::kBandToLowpass>(s, n); break;
+        default: break;
+    }
+}
+
+}  // namespace
+}  // namespace ladder

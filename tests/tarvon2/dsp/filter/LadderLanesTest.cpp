@@ -1,0 +1,137 @@
+// The lane kernel's two copies: the AVX2 one gives the plain one's floats
+// bit for bit, in every mode and for every number of lanes, and the filter
+// group runs the same whichever copy the dispatch picks.
+#include "tarvon2/dsp/filter/LadderLanes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "FilterRig.h"
+#include "tarvon2/dsp/base/CpuDispatch.h"
+
+namespace {
+
+constexpr long kSamples = 700;
+
+// Buffers for eight lanes, each with its own signal and coefficients: g up
+// to where the render loop's cutoff limit puts it, feedback gains and
+// resonances up to full, inputs loud enough to drive the saturation.
+struct LaneSignals {
+    std::vector<float> in[LadderLanes::kMax], g[LadderLanes::kMax], fb[LadderLanes::kMax], amp[LadderLanes::kMax],
+        k[LadderLanes::kMax];
+
+    LaneSignals() {
+        for (int l = 0; l < LadderLanes::kMax; ++l) {
+            for (std::vector<float>* v : {&in[l], &g[l], &fb[l], &amp[l], &k[l]}) v->resize(kSamples);
+            for (long i = 0; i < kSamples; ++i) {
+                const double t = static_cast<double>(i);
+                in[l][i] = static_cast<float>((1.0 + l) * std::sin(t * (0.02 + 0.013 * l)) + 0.3 * std::sin(t * 0.7));
+                g[l][i] = static_cast<float>(0.02 + 1.3 * std::fabs(std::sin(t * (0.004 + 0.001 * l))));
+                k[l][i] = static_cast<float>(std::fabs(std::cos(t * 0.003 + l)));
+                fb[l][i] = static_cast<float>(4.0 * 3.7 * k[l][i] + (1.0 - k[l][i]));
+                amp[l][i] = static_cast<float>(0.8 + 2.5 * k[l][i]);
+            }
+        }
+    }
+
+    LadderLanes lanes(int count, std::vector<float>* out) {
+        LadderLanes s;
+        s.count = count;
+        for (int l = 0; l < count; ++l) {
+            out[l].assign(kSamples, 0.0f);
+            s.in[l] = in[l].data();
+            s.g[l] = g[l].data();
+            s.feedbackGain[l] = fb[l].data();
+            s.outputGain[l] = amp[l].data();
+            s.resonance[l] = k[l].data();
+            s.out[l] = out[l].data();
+            s.inputGain[l] = 2.0f;
+            s.memory[l] = 0.1f * static_cast<float>(l);
+            s.blockResonance[l] = 0.9f;
+            for (int st = 0; st < 4; ++st) {
+                s.value[st][l] = 0.01f * static_cast<float>(st - l);
+                s.offset[st][l] = (st + l) % 2 ? 1e-5f : -1e-5f;
+            }
+        }
+        return s;
+    }
+};
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+TEST(LadderLanes, Avx2CopyGivesThePlainCopysBitsInEveryModeAndLaneCount) {
+    if (!dsp::cpuHasAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+    LaneSignals signals;
+    for (int mode : {2, 3, 4, 6, 7, 8, 9}) {
+        for (int count = 1; count <= LadderLanes::kMax; ++count) {
+            std::vector<float> plainOut[LadderLanes::kMax], avx2Out[LadderLanes::kMax];
+            LadderLanes plain = signals.lanes(count, plainOut);
+            LadderLanes avx2 = signals.lanes(count, avx2Out);
+            // Two blocks: the state carried between them must match too.
+            for (long from : {0L, kSamples / 2}) {
+                for (int l = 0; l < count; ++l) {
+                    for (LadderLanes* s : {&plain, &avx2}) {
+                        s->in[l] = signals.in[l].data() + from;
+                        s->g[l] = signals.g[l].data() + from;
+                        s->feedbackGain[l] = signals.fb[l].data() + from;
+                        s->outputGain[l] = signals.amp[l].data() + from;
+                        s->resonance[l] = signals.k[l].data() + from;
+                    }
+                    plain.out[l] = plainOut[l].data() + from;
+                    avx2.out[l] = avx2Out[l].data() + from;
+                }
+                ladder::runLanesPlain(mode, plain, kSamples / 2);
+                ladder::runLanesAvx2(mode, avx2, kSamples / 2);
+            }
+            for (int l = 0; l < count; ++l) {
+                for (long i = 0; i < kSamples; ++i)
+                    ASSERT_TRUE(sameBits(plainOut[l][i], avx2Out[l][i]))
+                        << "mode " << mode << ", " << count << " lanes, lane " << l << ", sample " << i << ": "
+                        << plainOut[l][i] << " vs " << avx2Out[l][i];
+                EXPECT_TRUE(sameBits(plain.memory[l], avx2.memory[l])) << "mode " << mode << " lane " << l;
+                for (int st = 0; st < 4; ++st) {
+                    EXPECT_TRUE(sameBits(plain.value[st][l], avx2.value[st][l])) << "mode " << mode << " stage " << st;
+                    EXPECT_TRUE(sameBits(plain.offset[st][l], avx2.offset[st][l])) << "mode " << mode << " stage " << st;
+                }
+            }
+            EXPECT_GT(std::fabs(plainOut[count - 1][kSamples - 1]), 0.0f) << "the lanes ran";
+        }
+    }
+}
+
+TEST(LadderLanes, ForcedPlainPathGivesTheDispatchedOutput) {
+    // Eleven filters in mode 3: a full group of eight and a group of three.
+    constexpr int kFilters = 11;
+    constexpr long kBlock = 64;
+    auto render = [&](bool plain) {
+        dsp::forcePlainKernels(plain);
+        std::vector<std::unique_ptr<filtertest::FilterRig>> rigs;
+        std::vector<Filter*> group;
+        for (int f = 0; f < kFilters; ++f) {
+            rigs.push_back(std::make_unique<filtertest::FilterRig>(Filter::kSaturatedLowpass, kBlock));
+            group.push_back(&rigs.back()->filter);
+        }
+        std::vector<float> all;
+        for (long pos = 0; pos < 40 * kBlock; pos += kBlock) {
+            for (int f = 0; f < kFilters; ++f) {
+                std::vector<float> x(static_cast<std::size_t>(pos + kBlock));
+                for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>(std::sin(i * (0.05 + 0.01 * f)));
+                rigs[static_cast<std::size_t>(f)]->load(x, [f](long i) { return 0.3f + 0.6f * static_cast<float>(std::fabs(std::sin(i * 0.001 * (f + 1)))); },
+                                                        0.95f, pos, kBlock);
+            }
+            Filter::blockProcessGroup(group.data(), kFilters, kBlock);
+            for (auto& r : rigs) all.insert(all.end(), r->output().begin(), r->output().end());
+        }
+        dsp::forcePlainKernels(false);
+        return all;
+    };
+    const std::vector<float> plain = render(true);
+    const std::vector<float> dispatched = render(false);
+    ASSERT_EQ(plain.size(), dispatched.size());
+    EXPECT_EQ(0, std::memcmp(plain.data(), dispatched.data(), plain.size() * sizeof(float)));
+}
