@@ -441,6 +441,9 @@ protected:
     // Voices and sequencers (only sequencer 0 is driven).
     Voice* voices[kNumVoices] = {};
     Sequencer* sequencers[kNumSequencers] = {};
+    // Audio thread only: set up silent voices in full every block, the
+    // longer path the tests compare the usual one with.
+    bool setUpSilentVoices = false;
 
     // ---- values shared between threads, grouped by the thread that writes them
     // Each is one value read and written whole (relaxed atomics); none of

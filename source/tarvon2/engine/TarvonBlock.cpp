@@ -99,6 +99,7 @@ int Tarvon::block_process(float** inputs, float** outputs, int n, bool replacing
     voiceBlock.midiMode = midiMode;
     voiceBlock.filterMode = patch.getState(kStateFilterMode);
     voiceBlock.aliasingFree = getOscillatorAliasingFree() != 0;
+    voiceBlock.setUpSilentVoices = setUpSilentVoices;
     voiceBlock.out0 = out0;
     voiceBlock.out1 = out1;
     voiceBlock.n = n;
@@ -277,7 +278,8 @@ void Tarvon::smoothParameters(const render::BlockConstants& k, bool settle, int 
     }
 }
 
-// Every voice below the polyphony limit, in order, sounding or not; their
+// Every voice below the polyphony limit, in order (a silent one only keeps
+// its note settings); their
 // filters run in groups as the lanes fill, the last group after the loop.
 // A retriggered envelope lights its lamp.
 void Tarvon::renderVoices(const render::VoiceBlock& block) {
@@ -289,6 +291,7 @@ void Tarvon::renderVoices(const render::VoiceBlock& block) {
         if (voice.vcfEnvelope->getRetriggered()) setMegTrigger(1);
         if (voice.vcaEnvelope->getRetriggered()) setVegTrigger(1);
     }
+    stages.finish();
     buffers.lanes.run(block.out0, block.out1, block.n);
 }
 

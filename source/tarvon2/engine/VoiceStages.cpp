@@ -53,13 +53,21 @@ VoiceStages::VoiceStages(const VoiceBlock& block)
       syncOn(block.k->P[kSync2to1] != 0.0f) {}
 
 void VoiceStages::render(Voice& vc, int index) {
+    lastVoice = &vc;
+    lastSetUp = false;
+    noteSettings(vc);
+    // A silent voice is set up when it next sounds; its note sockets only
+    // matter if it is the last voice of the block (see finish).
+    const bool quiet = silent(vc, index);
+    if (quiet && !block.setUpSilentVoices) return;
+    lastSetUp = true;
     noteSockets(vc);
     triggers(vc);
     envelopeSettings(vc);
     modulationGeneratorSettings(vc);
     oscillatorSettings(vc);
     FilterLanes::Lane* const lane = filterWiring(vc);
-    if (lane == nullptr || silent(vc, index)) return;
+    if (lane == nullptr || quiet) return;
 
     envelopes(vc);
     accentSweep();
@@ -79,10 +87,30 @@ void VoiceStages::render(Voice& vc, int index) {
     if (b.lanes.claim(vc.filter)) b.lanes.run(block.out0, block.out1, n);
 }
 
-// The retrigger setting and the voice's note and velocity as control
-// voltages (the tuning table reaches the voices when it is installed).
-void VoiceStages::noteSockets(Voice& vc) {
+void VoiceStages::finish() {
+    if (lastVoice != nullptr && !lastSetUp) noteSockets(*lastVoice);
+}
+
+// The settings a note operation reads between blocks, kept current for
+// every voice, sounding or not: the voice's and the MG's retrigger (a
+// slide or note-on reads them) and what decides whether a note-on resets
+// an oscillator. The waveform is set too, since a change resets the
+// oscillator: set only when the voice next sounds, a change there and back
+// during a silence would not reset it.
+void VoiceStages::noteSettings(Voice& vc) {
     vc.setRetrigger(P[kTriggerMode] > 0.0f);
+    vc.modGen->setRetrigger(P[kMgRetrigger] != 0.0f);
+    const int waves[2] = {k.vco1Wave, k.vco2Wave};
+    Oscillator* oscs[2] = {vc.osc1, vc.osc2};
+    for (int o = 0; o < 2; ++o) {
+        oscs[o]->setWaveform(waves[o]);
+        oscs[o]->setAliasingFree(block.aliasingFree);
+    }
+}
+
+// The voice's note and velocity as control voltages (the tuning table
+// reaches the voices when it is installed).
+void VoiceStages::noteSockets(Voice& vc) {
     fill(b.midiNote, n, static_cast<float>((vc.note - 64) / 12.0));
     fill(b.midiVelocity, n, static_cast<float>(vc.velocity / 127.0));
 }
@@ -151,7 +179,6 @@ void VoiceStages::modulationGeneratorSettings(Voice& vc) {
     mg.setOutput(ModGen::kControlOutput, b.mgCv);
     mg.setOutput(ModGen::kAudioOutput, b.mgAudio);
     mg.setAudioOutput(P[kMgAudioOutput] != 0.0f);
-    mg.setRetrigger(P[kMgRetrigger] != 0.0f);
     mg.setSmoothing(static_cast<float>(k.cM));
     mg.setAliasingFree(block.aliasingFree);
     mg.setWavetable(ModGen::kSawTable, g_wt_mgsaw);
@@ -159,24 +186,21 @@ void VoiceStages::modulationGeneratorSettings(Voice& vc) {
     mg.setWavetable(ModGen::kTriangleTable, g_wt_tri);
 }
 
-// Both oscillators' settings and buffers, and the hard-sync buffer between them.
+// Both oscillators' settings and buffers (waveform and model: noteSettings), and the hard-sync buffer between them.
 void VoiceStages::oscillatorSettings(Voice& vc) {
     Oscillator* oscs[2] = {vc.osc1, vc.osc2};
     float* freq[2] = {b.vco1Freq, b.vco2Freq};
     float* pw[2] = {b.vco1Pw, b.vco2Pw};
     float* oscOut[2] = {b.vco1Out, b.vco2Out};
-    const int waves[2] = {k.vco1Wave, k.vco2Wave};
     for (int o = 0; o < 2; ++o) {
         Oscillator& osc = *oscs[o];
         osc.setBassBoost(P[kVcoBoost]);
-        osc.setWaveform(waves[o]);
         osc.setInput(Oscillator::kFrequencyInput, freq[o]);
         osc.setInput(Oscillator::kPulseWidthInput, pw[o]);
         osc.setOutput(Oscillator::kAudioOutput, oscOut[o]);
         osc.setOutput(Oscillator::kPhaseOutput, b.oscScratch[0]);
         osc.setOutput(Oscillator::kSpareOutput, b.oscScratch[1]);
         osc.setOutput(Oscillator::kPeriodOutput, b.oscScratch[2]);
-        osc.setAliasingFree(block.aliasingFree);
         osc.setWavetable(Oscillator::kSawTable, g_wt_saw);
         osc.setWavetable(Oscillator::kSquareTable, g_wt_squ);
         osc.setWavetable(Oscillator::kTriangleTable, g_wt_tri);

@@ -1,7 +1,8 @@
 #pragma once
 // The stages one voice runs through in a block, in their fixed order.
 //
-// Every voice below the polyphony limit is set up each block: the note
+// Every voice below the polyphony limit that may sound is set up each
+// block (a silent one keeps only what its note operations read): the note
 // sockets, the envelope and modulation triggers, the settings of its
 // envelopes, modulation generator and oscillators, and the wiring of its
 // decimator and filter. A voice that sounds then runs: envelopes, the
@@ -37,6 +38,9 @@ struct VoiceBlock {
     int midiMode = 0;
     int filterMode = 0;
     bool aliasingFree = false;
+    // Set up silent voices in full, every block, as the engine once did:
+    // the reference the tests hold the shorter path to.
+    bool setUpSilentVoices = false;
     float* out0 = nullptr;
     float* out1 = nullptr;
     int n = 0;
@@ -48,11 +52,19 @@ public:
     VoiceStages(const VoiceStages&) = delete;
     VoiceStages& operator=(const VoiceStages&) = delete;
 
-    // Voice `index` through every stage; a silent one is only set up.
+    // Voice `index` through every stage. A silent one keeps only the
+    // settings its note operations read; the rest of its set-up waits
+    // until it sounds again.
     void render(Voice& voice, int index);
+    // After the last voice: the note sockets hold the last voice's note
+    // and velocity, as cords read them in the next block, whether that
+    // voice sounded or not.
+    void finish();
 
 private:
-    // Set-up, for every voice.
+    // For every voice.
+    void noteSettings(Voice& voice);
+    // Set-up, for a voice that may sound.
     void noteSockets(Voice& voice);
     void triggers(Voice& voice);
     void envelopeSettings(Voice& voice);
@@ -85,6 +97,8 @@ private:
     const int n;             // samples at the base rate
     const int n2;            // samples at the oscillators' double rate
     const bool syncOn;       // hard sync: VCO-1 resets VCO-2
+    Voice* lastVoice = nullptr;
+    bool lastSetUp = false;  // the last voice's note sockets are written
 };
 
 }  // namespace render

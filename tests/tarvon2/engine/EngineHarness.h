@@ -25,6 +25,7 @@ public:
     using Tarvon::loading;
     using Tarvon::midiInput;
     using Tarvon::patchChanged;
+    using Tarvon::setUpSilentVoices;
     using Tarvon::voices;
 };
 

@@ -1,0 +1,159 @@
+// A silent voice is not set up block by block; it is set up when it sounds
+// again. Whatever happened meanwhile, a note it then plays must render
+// bit for bit as if it had been set up in every block of the silence.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+#include "tarvon2/engine/EngineHarness.h"
+#include "tarvon2/pattern/TarvonPattern.h"
+#include "tarvon2/registry/TarvonRegistry.h"
+
+namespace {
+
+using enginetest::Harness;
+using namespace tarvon;
+
+// What happens in one block of a scene, before it renders.
+using Step = std::function<void(Harness& h, int block)>;
+
+struct Scene {
+    const char* name;
+    int blocks;
+    Step step;
+};
+
+void PrintTo(const Scene& scene, std::ostream* os) { *os << scene.name; }
+
+std::vector<float> play(const Scene& scene, bool fullSetUp) {
+    Harness h;
+    h.engine->setUpSilentVoices = fullSetUp;
+    std::vector<float> all, l, r;
+    for (int b = 0; b < scene.blocks; ++b) {
+        scene.step(h, b);
+        h.block(l, r, 256);
+        all.insert(all.end(), l.begin(), l.end());
+        all.insert(all.end(), r.begin(), r.end());
+    }
+    return all;
+}
+
+// Settings moved while the voices are silent: waveforms there and back
+// (each change restarts an oscillator), the oscillator model, both
+// retrigger settings, envelope times, cutoff, filter mode, MG rate.
+void changeDuringSilence(Harness& h, int b) {
+    Tarvon& e = *h.engine;
+    switch (b) {
+        case 40: e.setParameter(kVco1Waveform, 0.3f); break;
+        case 44: e.setParameter(kVco2Waveform, 0.8f); break;
+        case 50: e.setParameter(kVco1Waveform, 0.0f); break;
+        case 55: e.setParameter(kTriggerMode, 1.0f); break;
+        case 60: e.setParameter(kMgRetrigger, 1.0f); break;
+        case 65: e.setOscillatorAliasingFree(0); break;
+        case 70: e.setParameter(kVcaRelease, 0.6f); break;
+        case 75: e.setParameter(kFilterCutoff, 0.3f); break;
+        case 80: e.setFilterMode(3); break;
+        case 85: e.setParameter(kMgFrequency, 0.7f); break;
+        case 90: e.setOscillatorAliasingFree(1); break;
+        default: break;
+    }
+}
+
+void commonPatch(Harness& h) {
+    Tarvon& e = *h.engine;
+    e.setOscillatorAliasingFree(1);
+    e.setParameter(kVcaRelease, 0.0f);   // voices fall silent soon after release
+    e.setParameter(kVcaSustain, 1.0f);
+    e.setParameter(kMgVcfDest, 0.5f);
+    e.setParameter(kMgAmount, 0.8f);
+    e.setParameter(kVco1Level, 0.8f);
+    e.setParameter(kVco2Level, 0.7f);
+    // The last voice's note reaches the delay after the voices and the
+    // accent before them in the next block: the note sockets must hold it
+    // after every block, whether that voice sounded or not.
+    e.setParameter(kAccentAmount, 0.8f);
+    e.setParameter(kDelayAmount, 0.5f);
+    ASSERT_TRUE(e.MakeConnection(kSockMidiNoteCv, kSockAccentTrigger));
+    ASSERT_TRUE(e.MakeConnection(kSockMidiNoteCv, kSockDelayTimeLeft));
+    ASSERT_TRUE(e.MakeConnection(kSockMidiVelocityCv, kSockVcfEnvAmount));
+}
+
+const Scene kScenes[] = {
+    {"PolyphonicNotesAfterASilence", 140,
+     [](Harness& h, int b) {
+         if (b == 0) {
+             commonPatch(h);
+             h.engine->setMidiMode(1);
+             h.engine->setNoteMode(1);
+             h.engine->setMaxPolyphony(4);
+             for (int key : {40, 47, 52, 70}) h.midi(0, 0x90, key, 90);
+         }
+         if (b == 12)
+             for (int key : {40, 47, 52, 70}) h.midi(0, 0x80, key, 0);
+         changeDuringSilence(h, b);
+         // Three voices play again; the last stays silent on its old note.
+         if (b == 100)
+             for (int key : {43, 55, 58}) h.midi(17, 0x90, key, 100);
+         if (b == 120) h.midi(3, 0x80, 55, 0);
+     }},
+    {"MonophonicSlideAfterASilence", 140,
+     [](Harness& h, int b) {
+         if (b == 0) {
+             commonPatch(h);
+             h.engine->setMidiMode(1);
+             h.engine->setNoteMode(0);
+             h.midi(0, 0x90, 45, 90);
+         }
+         if (b == 10) h.midi(0, 0x80, 45, 0);
+         changeDuringSilence(h, b);
+         if (b == 100) h.midi(5, 0x90, 40, 100);
+         if (b == 110) h.midi(9, 0x90, 52, 100);   // a slide: the retrigger setting decides
+     }},
+    {"SequencerStartsAfterASilence", 140,
+     [](Harness& h, int b) {
+         if (b == 0) {
+             commonPatch(h);
+             h.engine->setMidiMode(0);
+             h.engine->setMaxPolyphony(3);
+             TarvonPattern& p = *h.patch()->getPattern(0);
+             p.Clear();
+             p.setLength(4);
+             p.StoreNote(0, step_t(0, step_t::kGate | step_t::kAccent));
+             p.StoreNote(1, step_t(7, step_t::kGate | step_t::kSlide));
+             p.StoreNote(2, step_t(3, step_t::kGate));
+             h.engine->setCurrentPattern(0);
+             h.engine->setRunStop(1);
+         }
+         if (b == 20) h.engine->setRunStop(0);
+         changeDuringSilence(h, b);
+         if (b == 100) h.engine->setRunStop(1);
+     }},
+};
+
+class SilentVoices : public ::testing::TestWithParam<Scene> {};
+
+TEST_P(SilentVoices, ANoteAfterASilenceRendersAsWithFullSetUp) {
+    const Scene& scene = GetParam();
+    const std::vector<float> reference = play(scene, true);
+    const std::vector<float> shortPath = play(scene, false);
+    ASSERT_EQ(reference.size(), shortPath.size());
+    // The part after the silence must sound, or the comparison says little.
+    float peak = 0.0f;
+    for (size_t i = reference.size() * 100 / 140; i < reference.size(); ++i)
+        peak = std::fmax(peak, std::fabs(reference[i]));
+    EXPECT_GT(peak, 0.01f);
+    size_t firstDifference = reference.size();
+    for (size_t i = 0; i < reference.size() && firstDifference == reference.size(); ++i)
+        if (std::memcmp(&reference[i], &shortPath[i], sizeof(float)) != 0) firstDifference = i;
+    EXPECT_EQ(firstDifference, reference.size()) << "first differing sample (stereo blocks of 256)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SilentVoices, ::testing::ValuesIn(kScenes),
+                         [](const ::testing::TestParamInfo<Scene>& info) { return std::string(info.param.name); });
+
+}  // namespace
