@@ -49,13 +49,23 @@ Filter::Filter()
 Filter::~Filter() = default;
 
 // Always inline: the loop around it then has its independent work in view.
-[[gnu::always_inline]] inline Filter::LadderOut Filter::ladderStep(float u, float feedback, float g) {
+// c is the collapsed step's factor for g (TIntegrator::RungeKuttaFactor).
+template <bool Literal>
+[[gnu::always_inline]] inline Filter::LadderOut Filter::ladderStep(float u, float feedback, float g, double c) {
     const float x = u - feedback;
-    const float y1 = stages[0].Integrate(x, g);
-    const float y2 = stages[1].Integrate(y1, g);
-    const float y3 = stages[2].Integrate(y2, g);
-    const float y4 = stages[3].Integrate(y3, g);
-    return {x, y3, y4};
+    if constexpr (Literal) {
+        const float y1 = stages[0].Integrate(x, g);
+        const float y2 = stages[1].Integrate(y1, g);
+        const float y3 = stages[2].Integrate(y2, g);
+        const float y4 = stages[3].Integrate(y3, g);
+        return {x, y3, y4};
+    } else {
+        const float y1 = stages[0].IntegrateCollapsed(x, c);
+        const float y2 = stages[1].IntegrateCollapsed(y1, c);
+        const float y3 = stages[2].IntegrateCollapsed(y2, c);
+        const float y4 = stages[3].IntegrateCollapsed(y3, c);
+        return {x, y3, y4};
+    }
 }
 
 bool Filter::coefficientPass(long n) {
@@ -110,6 +120,7 @@ void Filter::runLanes(Filter* const* filters, int count, long n) {
     const int m = filters[0]->mode;
     for (int first = 0; first < count; first += kMaxGroup) {
         LadderLanes lanes;
+        lanes.literalStages = filters[0]->stageForm == kLiteralStages;
         lanes.count = count - first >= kMaxGroup ? kMaxGroup : count - first;
         for (int l = 0; l < lanes.count; ++l) filters[first + l]->toLane(lanes, l);
         ladder::runLanes(m, lanes, n);
@@ -130,7 +141,7 @@ inline Filter::InlineGains Filter::inlineGains(float cv, float g) {
     return {k, 4.0f * feedbackCurve(g), outputGainCurve(g) * k + (1.0f - k) * 0.8f};
 }
 
-template <int M>
+template <int M, bool Literal>
 void Filter::runInline(long n) {
     const float* in = inputs[kAudioInput];
     const float* cutoff = inputs[kCutoffInput];
@@ -139,7 +150,8 @@ void Filter::runInline(long n) {
     for (long i = 0; i < n; ++i) {
         const float g = gs[i];
         const InlineGains c = inlineGains(cutoff[i], g);
-        const LadderOut s = ladderStep(inputGain * in[i], feedbackMemory * c.k * c.feedback, g);
+        const LadderOut s =
+            ladderStep<Literal>(inputGain * in[i], feedbackMemory * c.k * c.feedback, g, TIntegrator<float>::RungeKuttaFactor(g));
         if constexpr (M == kLowpass24) {
             feedbackMemory = plainFeedback(s.y4);
             out[i] = s.y4 * c.output * (1.0f + 0.52f * g);
@@ -161,6 +173,7 @@ void Filter::runInline(long n) {
 // (and the curves, the saturation and the slope blend with it): the cutoff
 // then sits where the other modes put it, and the mixed saturation, whose
 // linear part is g x y4, keeps its large-signal loop gain below one.
+template <bool Literal>
 void Filter::runOversampled(long n) {
     const float* in = inputs[kAudioInput];
     const float* cutoff = inputs[kCutoffInput];
@@ -169,14 +182,15 @@ void Filter::runOversampled(long n) {
     for (long i = 0; i < n; ++i) {
         const float g = 0.5f * gs[i];
         const InlineGains c = inlineGains(cutoff[i], g);
+        const double step = TIntegrator<float>::RungeKuttaFactor(g);
 
         const float u1 = static_cast<float>(2.0 * upSampler.Process33(inputGain * in[i]));
-        LadderOut s = ladderStep(u1, feedbackMemory * c.k * c.feedback, g);
+        LadderOut s = ladderStep<Literal>(u1, feedbackMemory * c.k * c.feedback, g, step);
         feedbackMemory = mixedFeedback(g, s.y4);
         downSampler.Process33(lowpassBlend(g, s.y3, s.y4));
 
         const float u2 = static_cast<float>(2.0 * upSampler.Process33(0.0));
-        s = ladderStep(u2, feedbackMemory * c.k * c.feedback, g);
+        s = ladderStep<Literal>(u2, feedbackMemory * c.k * c.feedback, g, step);
         feedbackMemory = mixedFeedback(g, s.y4);
         out[i] = static_cast<float>(downSampler.Process33(lowpassBlend(g, s.y3, s.y4)) * c.output);
     }
@@ -184,12 +198,13 @@ void Filter::runOversampled(long n) {
 
 // Modes 0, 1, 2, 3 and 5 are the same in both forms.
 bool Filter::runCommonMode(long n) {
+    const bool literal = stageForm == kLiteralStages;
     switch (mode) {
-        case kLowpass24: runInline<kLowpass24>(n); return true;
-        case kLowpass18: runInline<kLowpass18>(n); return true;
+        case kLowpass24: literal ? runInline<kLowpass24, true>(n) : runInline<kLowpass24, false>(n); return true;
+        case kLowpass18: literal ? runInline<kLowpass18, true>(n) : runInline<kLowpass18, false>(n); return true;
         case kLowpass18BlockResonance:
         case kSaturatedLowpass: runFromCoefficients(n); return true;
-        case kOversampledLowpass: runOversampled(n); return true;
+        case kOversampledLowpass: literal ? runOversampled<true>(n) : runOversampled<false>(n); return true;
         default: return false;
     }
 }
@@ -205,7 +220,8 @@ void Filter::blockProcessGroup(Filter* const* filters, int count, long n) {
     const int m = filters[0]->mode;
     bool together = count > 1;
     for (int l = 0; l < count && together; ++l)
-        together = filters[l]->mode == m && filters[l]->outputs[kAudioOutput] != nullptr;
+        together = filters[l]->mode == m && filters[l]->stageForm == filters[0]->stageForm &&
+                   filters[l]->outputs[kAudioOutput] != nullptr;
     if (!together || m == kLowpass24 || m == kLowpass18 || m == kOversampledLowpass || m < 0 || m >= kModeCount) {
         for (int l = 0; l < count; ++l) filters[l]->blockProcess(n);
         return;
@@ -216,5 +232,9 @@ void Filter::blockProcessGroup(Filter* const* filters, int count, long n) {
 
 void Filter::blockProcessOld(long n) {
     if (!coefficientPass(n) || runCommonMode(n)) return;
-    if (mode == kOldEuler) runInline<kInlineEuler>(n);
+    if (mode != kOldEuler) return;
+    if (stageForm == kLiteralStages)
+        runInline<kInlineEuler, true>(n);
+    else
+        runInline<kInlineEuler, false>(n);
 }

@@ -63,6 +63,13 @@ public:
     void setResonance(float r) { resonance = r; }
     void setPreGain(float gain) { inputGain = gain; }
 
+    // How the stages step: by the Runge-Kutta step collapsed into one
+    // evaluation (TIntegrator::IntegrateCollapsed), or by its four
+    // evaluations (TIntegrator::Integrate), the reference the tests hold
+    // the collapsed form to. Same mathematics; only the rounding differs.
+    enum StageForm { kCollapsedStages = 0, kLiteralStages = 1 };
+    void setStageForm(StageForm form) { stageForm = form; }
+
     void blockProcess(long n) override;
     // blockProcess for several filters at once: filters that share a mode
     // which works from the scratch coefficients (2, 3, 4, 6..9) run side by
@@ -90,14 +97,14 @@ private:
     bool coefficientPass(long n);
     InlineGains inlineGains(float cv, float g);
     bool runCommonMode(long n);
-    LadderOut ladderStep(float u, float feedback, float g);
+    template <bool Literal> LadderOut ladderStep(float u, float feedback, float g, double c);
     // Modes 2, 3, 4 and 6..9, one filter or a group of them.
     void runFromCoefficients(long n);
     static void runLanes(Filter* const* filters, int count, long n);
     void toLane(LadderLanes& lanes, int l) const;
     void fromLane(const LadderLanes& lanes, int l);
-    template <int M> void runInline(long n);
-    void runOversampled(long n);
+    template <int M, bool Literal> void runInline(long n);
+    template <bool Literal> void runOversampled(long n);
 
     FIRfilter upSampler;
     FIRfilter downSampler;
@@ -108,4 +115,5 @@ private:
     float blockResonance;
     int mode;
     float inputGain;
+    StageForm stageForm = kCollapsedStages;
 };

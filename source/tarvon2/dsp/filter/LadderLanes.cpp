@@ -5,10 +5,15 @@
 
 namespace ladder {
 
-void runLanesPlain(int mode, LadderLanes& lanes, long n) { stepAnyMode(mode, lanes, n); }
+void runLanesPlain(int mode, LadderLanes& lanes, long n) {
+    if (lanes.literalStages)
+        stepAnyMode<true>(mode, lanes, n);
+    else
+        stepAnyMode<false>(mode, lanes, n);
+}
 
 void runLanes(int mode, LadderLanes& lanes, long n) {
-    if (dsp::useAvx2Kernels())
+    if (dsp::useAvx2Kernels() && !lanes.literalStages)
         runLanesAvx2(mode, lanes, n);
     else
         runLanesPlain(mode, lanes, n);

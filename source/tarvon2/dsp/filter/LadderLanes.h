@@ -14,6 +14,7 @@ struct LadderLanes {
     static constexpr int kMax = 8;
 
     int count = 0;                      // lanes in use, 1..kMax
+    bool literalStages = false;         // Filter::kLiteralStages: the plain copy only
     const float* in[kMax] = {};         // audio input
     const float* g[kMax] = {};          // stage coefficient per sample
     const float* feedbackGain[kMax] = {};

@@ -7,6 +7,7 @@
 
 namespace ladder {
 
-void runLanesAvx2(int mode, LadderLanes& lanes, long n) { stepAnyMode(mode, lanes, n); }
+// The reference form of the stages is for tests; only the plain copy has it.
+void runLanesAvx2(int mode, LadderLanes& lanes, long n) { stepAnyMode<false>(mode, lanes, n); }
 
 }  // namespace ladder

@@ -33,7 +33,9 @@ template <int M>
 
 // State is held in locals while the loop runs (the output stores cannot
 // touch it) and stored back after.
-template <int M, int L>
+// Literal: each stage by the four-evaluation Runge-Kutta step, the
+// reference the collapsed step is held to.
+template <int M, int L, bool Literal>
 [[gnu::flatten]] void stepLanes(LadderLanes& s, long n) {
     const float* in[L];
     const float* gs[L];
@@ -60,9 +62,11 @@ template <int M, int L>
     }
     for (long i = 0; i < n; ++i) {
         float g[L], x[L], y[L], y3[L];
+        double c[L];
         for (int l = 0; l < L; ++l) {
             const float u = gain[l] * in[l][i];
             g[l] = gs[l][i];
+            c[l] = TIntegrator<float>::RungeKuttaFactor(g[l]);
             float fb;
             if constexpr (M == Filter::kLowpass18BlockResonance)
                 fb = memory[l] * blockK[l] * fbs[l][i];
@@ -75,7 +79,10 @@ template <int M, int L>
             for (int l = 0; l < L; ++l) {
                 const float xo = y[l] + offset[st][l];   // as TIntegrator::Integrate
                 offset[st][l] = -offset[st][l];
-                value[st][l] = TIntegrator<float>::RungeKuttaStep(xo, value[st][l], g[l]);
+                if constexpr (Literal)
+                    value[st][l] = TIntegrator<float>::RungeKuttaStep(xo, value[st][l], g[l]);
+                else
+                    value[st][l] = TIntegrator<float>::CollapsedStep(xo, value[st][l], c[l]);
                 y[l] = value[st][l];
             }
         };
@@ -101,30 +108,31 @@ template <int M, int L>
     }
 }
 
-template <int M>
+template <int M, bool Literal>
 void stepMode(LadderLanes& s, long n) {
     switch (s.count) {
-        case 1: stepLanes<M, 1>(s, n); break;
-        case 2: stepLanes<M, 2>(s, n); break;
-        case 3: stepLanes<M, 3>(s, n); break;
-        case 4: stepLanes<M, 4>(s, n); break;
-        case 5: stepLanes<M, 5>(s, n); break;
-        case 6: stepLanes<M, 6>(s, n); break;
-        case 7: stepLanes<M, 7>(s, n); break;
-        case 8: stepLanes<M, 8>(s, n); break;
+        case 1: stepLanes<M, 1, Literal>(s, n); break;
+        case 2: stepLanes<M, 2, Literal>(s, n); break;
+        case 3: stepLanes<M, 3, Literal>(s, n); break;
+        case 4: stepLanes<M, 4, Literal>(s, n); break;
+        case 5: stepLanes<M, 5, Literal>(s, n); break;
+        case 6: stepLanes<M, 6, Literal>(s, n); break;
+        case 7: stepLanes<M, 7, Literal>(s, n); break;
+        case 8: stepLanes<M, 8, Literal>(s, n); break;
         default: break;
     }
 }
 
-inline void stepAnyMode(int mode, LadderLanes& s, long n) {
+template <bool Literal>
+void stepAnyMode(int mode, LadderLanes& s, long n) {
     switch (mode) {
-        case Filter::kLowpass18BlockResonance: stepMode<Filter::kLowpass18BlockResonance>(s, n); break;
-        case Filter::kSaturatedLowpass: stepMode<Filter::kSaturatedLowpass>(s, n); break;
-        case Filter::kSaturatedBandpass: stepMode<Filter::kSaturatedBandpass>(s, n); break;
-        case Filter::kSaturatedHighpass: stepMode<Filter::kSaturatedHighpass>(s, n); break;
-        case Filter::kSaturatedBandstop: stepMode<Filter::kSaturatedBandstop>(s, n); break;
-        case Filter::kHighToLowpass: stepMode<Filter::kHighToLowpass>(s, n); break;
-        case Filter::kBandToLowpass: stepMode<Filter::kBandToLowpass>(s, n); break;
+        case Filter::kLowpass18BlockResonance: stepMode<Filter::kLowpass18BlockResonance, Literal>(s, n); break;
+        case Filter::kSaturatedLowpass: stepMode<Filter::kSaturatedLowpass, Literal>(s, n); break;
+        case Filter::kSaturatedBandpass: stepMode<Filter::kSaturatedBandpass, Literal>(s, n); break;
+        case Filter::kSaturatedHighpass: stepMode<Filter::kSaturatedHighpass, Literal>(s, n); break;
+        case Filter::kSaturatedBandstop: stepMode<Filter::kSaturatedBandstop, Literal>(s, n); break;
+        case Filter::kHighToLowpass: stepMode<Filter::kHighToLowpass, Literal>(s, n); break;
+        case Filter::kBandToLowpass: stepMode<Filter::kBandToLowpass, Literal>(s, n); break;
         default: break;
     }
 }
