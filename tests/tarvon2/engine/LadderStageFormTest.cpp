@@ -50,7 +50,7 @@ struct Case {
 };
 
 constexpr int kBlock = 256;
-constexpr double kSeconds = 1.5;
+constexpr double kSeconds = 1.0;
 constexpr double kBoundDb = -100.0;
 
 void writeBassline(TarvonPattern& p) {
