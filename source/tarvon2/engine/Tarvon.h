@@ -441,9 +441,11 @@ protected:
     // Voices and sequencers (only sequencer 0 is driven).
     Voice* voices[kNumVoices] = {};
     Sequencer* sequencers[kNumSequencers] = {};
-    // Audio thread only: set up silent voices in full every block, the
-    // longer path the tests compare the usual one with.
-    bool setUpSilentVoices = false;
+    // Audio thread only: render the longer way, one step after the other:
+    // silent voices set up in full every block, smoothers, envelopes and
+    // amplifier lags each on its own. The tests hold the usual path to it
+    // bit for bit.
+    bool referenceRender = false;
 
     // ---- values shared between threads, grouped by the thread that writes them
     // Each is one value read and written whole (relaxed atomics); none of

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "tarvon2/dsp/base/IOModule.h"
 #include "tarvon2/dsp/modules/DelayLine.h"
@@ -99,7 +100,7 @@ int Tarvon::block_process(float** inputs, float** outputs, int n, bool replacing
     voiceBlock.midiMode = midiMode;
     voiceBlock.filterMode = patch.getState(kStateFilterMode);
     voiceBlock.aliasingFree = getOscillatorAliasingFree() != 0;
-    voiceBlock.setUpSilentVoices = setUpSilentVoices;
+    voiceBlock.referenceRender = referenceRender;
     voiceBlock.out0 = out0;
     voiceBlock.out1 = out1;
     voiceBlock.n = n;
@@ -260,7 +261,8 @@ void Tarvon::followEnvelope(bool heard, const float* P, int n) {
 }
 
 // Twelve parameters glide to their values through three smoothers, one
-// value per sample, into the buffers the voices read.
+// value per sample, into the buffers the voices read; the three step
+// together.
 void Tarvon::smoothParameters(const render::BlockConstants& k, bool settle, int n) {
     RenderBuffers& b = buffers;
     const float* P = k.P;
@@ -272,10 +274,12 @@ void Tarvon::smoothParameters(const render::BlockConstants& k, bool settle, int 
                                 P[kVco1PulseWidth], cS, b.smoothVco2Pw, P[kVco2PulseWidth], cS);
     smoothers[2]->setParameters(b.smoothVco1FilterMod, P[kVco1FilterMod], cS, b.smoothVco2FreqMod, P[kVco2FreqMod],
                                 cS, b.smoothShaper, P[kVcoShaper], cShaper, b.smoothShaper, P[kVcoShaper], cShaper);
-    for (ParameterSmoother* s : smoothers) {
-        if (settle) s->jumpToTargets();
-        s->blockProcess(n);
-    }
+    if (settle)
+        for (ParameterSmoother* s : smoothers) s->jumpToTargets();
+    if (referenceRender)
+        for (ParameterSmoother* s : smoothers) s->blockProcess(n);
+    else
+        ParameterSmoother::blockProcessGroup(smoothers, static_cast<int>(std::size(smoothers)), n);
 }
 
 // Every voice below the polyphony limit, in order (a silent one only keeps
@@ -292,7 +296,6 @@ void Tarvon::renderVoices(const render::VoiceBlock& block) {
         if (voice.vcaEnvelope->getRetriggered()) setVegTrigger(1);
     }
     stages.finish();
-    buffers.lanes.run(block.out0, block.out1, block.n);
 }
 
 // The stereo delay: its times from the parameters (or in steps of the

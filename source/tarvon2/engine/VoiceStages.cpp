@@ -59,7 +59,7 @@ void VoiceStages::render(Voice& vc, int index) {
     // A silent voice is set up when it next sounds; its note sockets only
     // matter if it is the last voice of the block (see finish).
     const bool quiet = silent(vc, index);
-    if (quiet && !block.setUpSilentVoices) return;
+    if (quiet && !block.referenceRender) return;
     lastSetUp = true;
     noteSockets(vc);
     triggers(vc);
@@ -83,11 +83,68 @@ void VoiceStages::render(Voice& vc, int index) {
     vc.decimate->blockProcess(n2);   // down to the base rate, into the filter input
     filterInputs(vc, lane->filterIn);
     cutoff(vc, *lane);
-    amplifierGain(vc, *lane);
-    if (b.lanes.claim(vc.filter)) b.lanes.run(block.out0, block.out1, n);
+    amplifierGain(*lane);
+    if (block.referenceRender)
+        lagAlone(vc.vcaLag, lane->gain());
+    else
+        gainLags[gainLanes++] = {&vc.vcaLag, lane->gain()};
+    if (b.lanes.claim(vc.filter)) runLanes();
+}
+
+void VoiceStages::lagAlone(TIntegrator<double>& lag, double* gain) const {
+    TIntegrator<double> l = lag;
+    for (int i = 0; i < n; ++i) gain[i] = l.QIntegrate(gain[i], kAmplifierLag);
+    lag = l;
+}
+
+namespace {
+
+// M amplifier lags side by side over n samples, each turning its input
+// into its gain in place; unrolled, so the states stay in registers.
+template <int M>
+void lagLanes(TIntegrator<double>* const* lags, double* const* gains, int n, double coefficient) {
+    TIntegrator<double> lag[M];
+    double* gain[M];
+    for (int l = 0; l < M; ++l) {
+        lag[l] = *lags[l];
+        gain[l] = gains[l];
+    }
+    for (int i = 0; i < n; ++i) {
+#pragma GCC unroll 8
+        for (int l = 0; l < M; ++l) gain[l][i] = lag[l].QIntegrate(gain[l][i], coefficient);
+    }
+    for (int l = 0; l < M; ++l) *lags[l] = lag[l];
+}
+
+}  // namespace
+
+// The amplifier lags of the voices in the lanes, side by side: alone, each
+// step of one waits on the step before. Then the lanes' filters.
+void VoiceStages::runLanes() {
+    TIntegrator<double>* lags[FilterLanes::kLanes];
+    double* gains[FilterLanes::kLanes];
+    for (int l = 0; l < gainLanes; ++l) {
+        lags[l] = gainLags[l].lag;
+        gains[l] = gainLags[l].gain;
+    }
+    static_assert(FilterLanes::kLanes == 8, "one case per lane count");
+    switch (gainLanes) {
+        case 0: break;
+        case 1: lagLanes<1>(lags, gains, n, kAmplifierLag); break;
+        case 2: lagLanes<2>(lags, gains, n, kAmplifierLag); break;
+        case 3: lagLanes<3>(lags, gains, n, kAmplifierLag); break;
+        case 4: lagLanes<4>(lags, gains, n, kAmplifierLag); break;
+        case 5: lagLanes<5>(lags, gains, n, kAmplifierLag); break;
+        case 6: lagLanes<6>(lags, gains, n, kAmplifierLag); break;
+        case 7: lagLanes<7>(lags, gains, n, kAmplifierLag); break;
+        default: lagLanes<8>(lags, gains, n, kAmplifierLag); break;
+    }
+    gainLanes = 0;
+    b.lanes.run(block.out0, block.out1, n);
 }
 
 void VoiceStages::finish() {
+    runLanes();
     if (lastVoice != nullptr && !lastSetUp) noteSockets(*lastVoice);
 }
 
@@ -238,9 +295,16 @@ bool VoiceStages::silent(Voice& vc, int index) const {
     return false;
 }
 
+// The two envelopes step together, the filter envelope first at every
+// sample, as if it had run its whole block before the amplitude envelope.
 void VoiceStages::envelopes(Voice& vc) {
-    vc.vcfEnvelope->blockProcess(n);
-    vc.vcaEnvelope->blockProcess(n);
+    if (block.referenceRender) {
+        vc.vcfEnvelope->blockProcess(n);
+        vc.vcaEnvelope->blockProcess(n);
+        return;
+    }
+    Envelope* const pair[2] = {vc.vcfEnvelope, vc.vcaEnvelope};
+    Envelope::blockProcessGroup(pair, 2, n);
 }
 
 // The accent sweep follows the filter envelope up while the accent gate is
@@ -507,20 +571,19 @@ void VoiceStages::cutoff(Voice& vc, FilterLanes::Lane& lane) {
 }
 
 // The amplifier's gain: the amplitude envelope moved by the VCA cord or
-// the MG and by the accent, through a short lag. The product with the
-// filter output is taken when the lane runs.
-void VoiceStages::amplifierGain(Voice& vc, FilterLanes::Lane& lane) {
+// the MG and by the accent, through a short lag. Here the lag's input;
+// the lag itself and the product with the filter output are taken when
+// the lanes run.
+void VoiceStages::amplifierGain(FilterLanes::Lane& lane) {
     const float* vcaCv = S[kSockVcaCvInput];
     const float accentVol = P[kAccentVolume] * P[kAccentAmount];
     const float mgToVca = P[kMgVcaDest];
     double* const gain = lane.gain();
-    TIntegrator<double> lag = vc.vcaLag;
     for (int i = 0; i < n; ++i) {
         const float av = accentVol * b.accentSweep[i];
         const float v = vcaCv ? vcaCv[i] : b.mgCv[i] * mgToVca;
-        gain[i] = lag.QIntegrate(b.vcaEnvOut[i] * 0.5 * (v + 1.0 + av), 0.08);
+        gain[i] = b.vcaEnvOut[i] * 0.5 * (v + 1.0 + av);
     }
-    vc.vcaLag = lag;
 }
 
 }  // namespace render

@@ -10,8 +10,8 @@
 // attenuator and inverter 2, pitch, pulse widths, frequency limits, the
 // oscillators, the shaper, the oscillator mix, the decimator, noise, aux
 // and MG audio into the filter, the cutoff, and the amplifier's gain. The
-// filter itself runs later, with other voices' filters (FilterLanes), and
-// adds filter output x gain to the output.
+// amplifier's lag and the filter itself run later, with other voices' lags
+// and filters (FilterLanes), and add filter output x gain to the output.
 //
 // All voices share the render buffers: each stage reads and writes them for
 // the voice at hand, so one voice's stages all run before the next voice's.
@@ -38,9 +38,9 @@ struct VoiceBlock {
     int midiMode = 0;
     int filterMode = 0;
     bool aliasingFree = false;
-    // Set up silent voices in full, every block, as the engine once did:
-    // the reference the tests hold the shorter path to.
-    bool setUpSilentVoices = false;
+    // Each voice alone, every stage in turn, silent ones set up in full:
+    // the reference the tests hold the usual path to (Tarvon::referenceRender).
+    bool referenceRender = false;
     float* out0 = nullptr;
     float* out1 = nullptr;
     int n = 0;
@@ -56,9 +56,9 @@ public:
     // settings its note operations read; the rest of its set-up waits
     // until it sounds again.
     void render(Voice& voice, int index);
-    // After the last voice: the note sockets hold the last voice's note
-    // and velocity, as cords read them in the next block, whether that
-    // voice sounded or not.
+    // After the last voice: the voices still waiting in the lanes run, and
+    // the note sockets hold the last voice's note and velocity, as cords
+    // read them in the next block, whether that voice sounded or not.
     void finish();
 
 private:
@@ -87,7 +87,17 @@ private:
     void oscillatorMix();
     void filterInputs(Voice& voice, float* filterIn);
     void cutoff(Voice& voice, FilterLanes::Lane& lane);
-    void amplifierGain(Voice& voice, FilterLanes::Lane& lane);
+    void amplifierGain(FilterLanes::Lane& lane);
+    void runLanes();
+    void lagAlone(TIntegrator<double>& lag, double* gain) const;
+
+    static constexpr double kAmplifierLag = 0.08;
+    // The amplifier lag of each voice waiting in the lanes, and its input,
+    // which the lag turns into the gain in place.
+    struct GainLag {
+        TIntegrator<double>* lag;
+        double* gain;
+    };
 
     const VoiceBlock& block;
     const BlockConstants& k;
@@ -97,6 +107,8 @@ private:
     const int n;             // samples at the base rate
     const int n2;            // samples at the oscillators' double rate
     const bool syncOn;       // hard sync: VCO-1 resets VCO-2
+    GainLag gainLags[FilterLanes::kLanes] = {};
+    int gainLanes = 0;
     Voice* lastVoice = nullptr;
     bool lastSetUp = false;  // the last voice's note sockets are written
 };

@@ -25,7 +25,7 @@ public:
     using Tarvon::loading;
     using Tarvon::midiInput;
     using Tarvon::patchChanged;
-    using Tarvon::setUpSilentVoices;
+    using Tarvon::referenceRender;
     using Tarvon::voices;
 };
 

@@ -29,30 +29,47 @@ void Envelope::Reset() {
 
 float Envelope::GetValue() const { return publishedLevel.load(std::memory_order_relaxed); }
 
-void Envelope::blockProcess(long n) {
-    float* out = outputs[kOutEnvelope];
-    if (!out) return;
-    if (resetPending.exchange(false, std::memory_order_relaxed)) level.Load(0.0);
+// One envelope's block in progress: its buffers, settings and level in
+// locals, stored back at the end. The output stores could otherwise alias
+// the members and force every sample's level through memory.
+struct Envelope::Run {
+    Envelope* envelope;
+    float* out;
+    const float* gate;
+    const float* trigger;
+    const float* gain;
+    const float* accent;
+    TIntegrator<double> level;
+    int retrig;
+    float attack, decay, accentDecay, sustainLevel, release;
 
-    const float* gate = inputs[kInGate];
-    const float* trigger = inputs[kInTrigger];
-    const float* gain = inputs[kInLevel];
-    const float* accent = inputs[kInAccent];
+    // False when the envelope has no output: its block is skipped.
+    bool begin(Envelope& e) {
+        envelope = &e;
+        out = e.outputs[kOutEnvelope];
+        if (!out) return false;
+        if (e.resetPending.exchange(false, std::memory_order_relaxed)) e.level.Load(0.0);
+        gate = e.inputs[kInGate];
+        trigger = e.inputs[kInTrigger];
+        gain = e.inputs[kInLevel];
+        accent = e.inputs[kInAccent];
+        level = e.level;
+        retrig = e.state.load(std::memory_order_relaxed) == kAttack ? 1 : 0;
+        attack = e.attackStep;
+        decay = e.decayCoeff;
+        accentDecay = e.accentDecayCoeff;
+        sustainLevel = e.sustain;
+        release = e.releaseCoeff;
+        return true;
+    }
 
-    // The loop works on local copies, stored back after it: the output
-    // stores could otherwise alias the members and force every sample's
-    // level through memory.
-    TIntegrator<double> lv = level;
-    int retrig = state.load(std::memory_order_relaxed) == kAttack ? 1 : 0;
-    const float attack = attackStep, decay = decayCoeff, accentDecay = accentDecayCoeff;
-    const float sustainLevel = sustain, release = releaseCoeff;
-    for (long i = 0; i < n; ++i) {
+    [[gnu::always_inline]] void step(long i) {
         const double g = gain ? static_cast<double>(gain[i]) : 1.0;
         const float coeff = (accent && accent[i] != 0.0f) ? accentDecay : decay;
-        const int before = state.load(std::memory_order_relaxed);
+        const int before = envelope->state.load(std::memory_order_relaxed);
         int s = before;
         if (trigger && trigger[i] != 0.0f) {
-            lv.Load(0.0);
+            level.Load(0.0);
             s = kAttack;
             retrig = 1;
         }
@@ -60,31 +77,57 @@ void Envelope::blockProcess(long n) {
 
         switch (s) {
         case kAttack: {
-            const double v = lv.GetValue() + attack;
+            const double v = level.GetValue() + attack;
             if (v > 1.0) {
-                lv.Load(1.0);
+                level.Load(1.0);
                 s = kDecay;
             } else {
-                lv.Load(v);
+                level.Load(v);
             }
             break;
         }
         case kDecay:
-            lv.QIntegrate(sustainLevel, coeff);
+            level.QIntegrate(sustainLevel, coeff);
             break;
         case kRelease:
-            lv.QIntegrate(0.0, release);
+            level.QIntegrate(0.0, release);
             break;
         default:
-            lv.QIntegrate(0.0, kCloseCoeff);
+            level.QIntegrate(0.0, kCloseCoeff);
             break;
         }
         // Only a change is written back, so a Retrig or Release from the
         // other thread between samples is not overwritten by a stale copy.
-        if (s != before) state.store(s, std::memory_order_relaxed);
-        out[i] = static_cast<float>(g * lv.GetValue());
+        if (s != before) envelope->state.store(s, std::memory_order_relaxed);
+        out[i] = static_cast<float>(g * level.GetValue());
     }
-    level = lv;
-    retriggered = retrig;
-    publishedLevel.store(static_cast<float>(level.GetValue()), std::memory_order_relaxed);
+
+    void end() {
+        Envelope& e = *envelope;
+        e.level = level;
+        e.retriggered = retrig;
+        e.publishedLevel.store(static_cast<float>(level.GetValue()), std::memory_order_relaxed);
+    }
+};
+
+void Envelope::blockProcess(long n) {
+    Run run;
+    if (!run.begin(*this)) return;
+    for (long i = 0; i < n; ++i) run.step(i);
+    run.end();
+}
+
+void Envelope::blockProcessGroup(Envelope* const* envelopes, int count, long n) {
+    if (count > kMaxGroup) {
+        blockProcessGroup(envelopes, kMaxGroup, n);
+        blockProcessGroup(envelopes + kMaxGroup, count - kMaxGroup, n);
+        return;
+    }
+    Run runs[kMaxGroup];
+    int m = 0;
+    for (int e = 0; e < count; ++e)
+        if (runs[m].begin(*envelopes[e])) ++m;
+    for (long i = 0; i < n; ++i)
+        for (int e = 0; e < m; ++e) runs[e].step(i);
+    for (int e = 0; e < m; ++e) runs[e].end();
 }

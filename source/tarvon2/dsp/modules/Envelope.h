@@ -47,7 +47,16 @@ public:
     // Without an output buffer the block is skipped and nothing changes.
     void blockProcess(long n) override;
 
+    // blockProcess for several envelopes at once, sample by sample in
+    // turn: alone, every step of one waits on the step before. Each gets
+    // exactly what it gets run alone in the group's order, also when one
+    // reads another's output as its level (each reads only the sample at
+    // hand). Groups of more than kMaxGroup run in parts.
+    static constexpr int kMaxGroup = 16;
+    static void blockProcessGroup(Envelope* const* envelopes, int count, long n);
+
 private:
+    struct Run;
     std::atomic<int> state;
     TIntegrator<double> level;
     float attackStep;

@@ -39,3 +39,93 @@ void ParameterSmoother::blockProcess(long n) {
             if (out[c]) out[c][i] = smoother[c].QIntegrate(target[c], coeff[c]);
     for (int c = 0; c < kChannels; ++c) channels[c].smoother = smoother[c];
 }
+
+namespace {
+
+// Four channels in one register: the arithmetic of each element is that of
+// TIntegrator<float>::QIntegrate, so every channel gets the values it
+// would get on its own.
+typedef float Float4 __attribute__((vector_size(16)));
+
+constexpr int kMaxLanes = ParameterSmoother::kMaxGroup * ParameterSmoother::kChannels;
+constexpr int kMaxVectors = kMaxLanes / 4;
+// Samples stepped between two passes that hand the values to the buffers.
+constexpr int kChunk = 64;
+
+struct LaneSet {
+    Float4 value[kMaxVectors];
+    Float4 offset[kMaxVectors];
+    Float4 target[kMaxVectors];
+    Float4 coeff[kMaxVectors];
+};
+
+// V vectors stepped together over m samples; the values of sample i land
+// in steps[i], lane by lane.
+template <int V>
+void stepLanes(LaneSet& s, Float4 (*steps)[kMaxVectors], int m) {
+    Float4 value[V], offset[V], target[V], coeff[V];
+    for (int v = 0; v < V; ++v) {
+        value[v] = s.value[v];
+        offset[v] = s.offset[v];
+        target[v] = s.target[v];
+        coeff[v] = s.coeff[v];
+    }
+    for (int i = 0; i < m; ++i) {
+        // Unrolled, so the states stay in registers.
+#pragma GCC unroll 4
+        for (int v = 0; v < V; ++v) {
+            const Float4 xo = target[v] + offset[v];
+            value[v] = value[v] + (xo - value[v]) * coeff[v];
+            offset[v] = -offset[v];
+            steps[i][v] = value[v];
+        }
+    }
+    for (int v = 0; v < V; ++v) {
+        s.value[v] = value[v];
+        s.offset[v] = offset[v];
+    }
+}
+
+}  // namespace
+
+void ParameterSmoother::blockProcessGroup(ParameterSmoother* const* smoothers, int count, long n) {
+    if (count > kMaxGroup) {
+        blockProcessGroup(smoothers, kMaxGroup, n);
+        blockProcessGroup(smoothers + kMaxGroup, count - kMaxGroup, n);
+        return;
+    }
+    // Every channel with a buffer takes a lane, in order, so a buffer two
+    // channels share ends with the later channel's value.
+    Channel* lane[kMaxLanes];
+    int lanes = 0;
+    for (int s = 0; s < count; ++s)
+        for (Channel& c : smoothers[s]->channels)
+            if (c.out) lane[lanes++] = &c;
+    if (lanes == 0) return;
+
+    LaneSet set = {};
+    for (int l = 0; l < lanes; ++l) {
+        const Channel& c = *lane[l];
+        set.value[l / 4][l % 4] = c.smoother.GetValue();
+        set.offset[l / 4][l % 4] = c.smoother.GetOffset();
+        set.target[l / 4][l % 4] = c.target;
+        set.coeff[l / 4][l % 4] = c.coeff;
+    }
+    const int vectors = (lanes + 3) / 4;
+    alignas(16) Float4 steps[kChunk][kMaxVectors];
+    for (long done = 0; done < n;) {
+        const int m = static_cast<int>(n - done < kChunk ? n - done : kChunk);
+        switch (vectors) {
+            case 1: stepLanes<1>(set, steps, m); break;
+            case 2: stepLanes<2>(set, steps, m); break;
+            case 3: stepLanes<3>(set, steps, m); break;
+            default: stepLanes<4>(set, steps, m); break;
+        }
+        for (int l = 0; l < lanes; ++l) {
+            float* out = lane[l]->out + done;
+            for (int i = 0; i < m; ++i) out[i] = steps[i][l / 4][l % 4];
+        }
+        done += m;
+    }
+    for (int l = 0; l < lanes; ++l) lane[l]->smoother.SetState(set.value[l / 4][l % 4], set.offset[l / 4][l % 4]);
+}

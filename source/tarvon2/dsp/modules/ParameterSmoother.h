@@ -28,6 +28,13 @@ public:
     // A channel that has not been given a buffer is not advanced and writes nothing.
     void blockProcess(long n) override;
 
+    // blockProcess for several smoothers at once. Alone, a smoother waits
+    // on every step of each channel in turn; in a group the channels of all
+    // of them step side by side, each with exactly the values it would get
+    // alone. Groups of more than kMaxGroup run in parts.
+    static constexpr int kMaxGroup = 4;
+    static void blockProcessGroup(ParameterSmoother* const* smoothers, int count, long n);
+
 private:
     struct Channel {
         float* out = nullptr;

@@ -154,23 +154,36 @@ void Oscillator::renderTables(long n) {
         for (long i = 0; i < n; ++i) out[i] = 0.0f;
         return;
     }
-    for (long i = 0; i < n; ++i) {
-        const int period = dsp::safe_trunc(periodOut[i], 0, kMaxPeriodIndex);
-        const float p = phaseOut[i];
-        switch (waveform) {
-            case kPulse: {
-                // In double, so a width of 1 reads exactly the same point as 0.
-                double q = static_cast<double>(p) + pulseWidthAt(i);
+    float* second = outputs[kSpareOutput];
+    switch (waveform) {
+        case kSaw:
+        case kSquare:
+        case kTriangle: t->FetchMappedBlock(periodOut, phaseOut, out, n); break;
+        case kPulse:
+            // The saw at the phase and at the phase one width later, in
+            // double so a width of 1 reads exactly the same point as 0.
+            for (long i = 0; i < n; ++i) {
+                double q = static_cast<double>(phaseOut[i]) + pulseWidthAt(i);
                 if (q > 1.0) q -= 1.0;
-                out[i] = t->FetchMapped(period, p) - t->FetchMapped(period, static_cast<float>(q));
-                break;
+                if (second) {
+                    second[i] = static_cast<float>(q);
+                } else {
+                    const int period = dsp::safe_trunc(periodOut[i], 0, kMaxPeriodIndex);
+                    out[i] = t->FetchMapped(period, phaseOut[i]) - t->FetchMapped(period, static_cast<float>(q));
+                }
             }
-            case kSine: out[i] = t->FetchMapped(0, p); break;   // the triangle set's pure-sine band
-            case kSaw:
-            case kSquare:
-            case kTriangle: out[i] = t->FetchMapped(period, p); break;
-            default: out[i] = 0.0f; break;
-        }
+            if (second) {
+                t->FetchMappedBlock(periodOut, phaseOut, out, n);
+                t->FetchMappedBlock(periodOut, second, second, n);
+                for (long i = 0; i < n; ++i) out[i] -= second[i];
+            }
+            break;
+        case kSine:   // the triangle set's pure-sine band
+            for (long i = 0; i < n; ++i) out[i] = t->FetchMapped(0, phaseOut[i]);
+            break;
+        default:
+            for (long i = 0; i < n; ++i) out[i] = 0.0f;
+            break;
     }
     if (bassBoost > 0.0f) {
         for (long i = 0; i < n; ++i) {

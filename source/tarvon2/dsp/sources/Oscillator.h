@@ -23,7 +23,7 @@ public:
         kSyncOutput = 1,        // 1.0 at each step where the cycle wrapped
         kPhaseOutput = 2,       // scratch: phase of each step
         kPeriodOutput = 3,      // scratch: period 1 / increment in samples at the base rate
-        kSpareOutput = 4,       // attached by the render loop, never written
+        kSpareOutput = 4,       // scratch: the band-limited pulse's second phase
     };
     enum TableSlot { kSawTable = 0, kTriangleTable = 1, kSquareTable = 2, kTableSlots = 3 };
 

@@ -109,6 +109,30 @@ bool Wavetable::LoadMapped(const char* path) {
     return true;
 }
 
+void Wavetable::FetchMappedBlock(const float* periods, const float* phases, float* out, long n) const {
+    const Set* set = data.load(std::memory_order_acquire);
+    if (!set) {
+        for (long i = 0; i < n; ++i) out[i] = 0.0f;
+        return;
+    }
+    const int last = static_cast<int>(set->map.size()) - 1;
+    const std::uint8_t* map = set->map.data();
+    const float* samples = set->samples.data();
+    // A held note keeps its period for many steps: its band is looked up
+    // once.
+    int period = -1, len = 0, off = 0;
+    for (long i = 0; i < n; ++i) {
+        const int p = dsp::safe_trunc(periods[i], 0, last);
+        if (p != period) {
+            period = p;
+            const int band = map[p];
+            len = set->lengths[static_cast<std::size_t>(band)];
+            off = set->offsets[static_cast<std::size_t>(band)];
+        }
+        out[i] = fetchFromBand(samples, len, off, phases[i]);
+    }
+}
+
 int Wavetable::getTableCount() const {
     const Set* set = data.load(std::memory_order_acquire);
     return set ? static_cast<int>(set->lengths.size()) : 0;

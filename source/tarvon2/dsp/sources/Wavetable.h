@@ -46,6 +46,10 @@ public:
     // The waveform at a phase of 0..1 for a period in samples per cycle.
     // Periods are clamped to the map, phases to 0..1; an empty set gives 0.
     float FetchMapped(int period, float phase) const;
+    // FetchMapped for a block: out[i] is FetchMapped(periods[i] truncated,
+    // phases[i]), bit for bit (a NaN period reads the shortest period's
+    // band), with the set looked up once for the block.
+    void FetchMappedBlock(const float* periods, const float* phases, float* out, long n) const;
 
     int getTableCount() const;
     int getMapSize() const;
@@ -59,6 +63,8 @@ private:
     };
 
     static const Set* parse(const std::vector<unsigned char>& bytes);
+    // The interpolated read in one band: len samples from samples[off].
+    static float fetchFromBand(const float* samples, int len, int off, float phase);
 
     std::atomic<const Set*> data;
 };
@@ -79,15 +85,7 @@ bool loadWavetableIfMissing(Wavetable& set, const char* dataFolder, const char* 
 void loadSharedWavetables(const char* dataFolder);
 
 // Inline: the oscillators read it for every sample at twice the rate.
-inline float Wavetable::FetchMapped(int period, float phase) const {
-    const Set* set = data.load(std::memory_order_acquire);
-    if (!set) return 0.0f;
-    const int mapSize = static_cast<int>(set->map.size());
-    if (period < 0) period = 0;
-    if (period > mapSize - 1) period = mapSize - 1;
-    const int band = set->map[static_cast<std::size_t>(period)];
-    const int len = set->lengths[static_cast<std::size_t>(band)];
-    const int off = set->offsets[static_cast<std::size_t>(band)];
+inline float Wavetable::fetchFromBand(const float* samples, int len, int off, float phase) {
     float pos = static_cast<float>(len) * phase;
     if (!(pos >= 0.0f)) pos = 0.0f;                          // also NaN
     if (pos > static_cast<float>(len)) pos = static_cast<float>(len);
@@ -99,7 +97,18 @@ inline float Wavetable::FetchMapped(int period, float phase) const {
     int ib = i + 1;
     if (ib >= len) ib -= len;
     if (ib >= len) ib -= len;   // only a one-entry band wraps twice
-    const float a = set->samples[static_cast<std::size_t>(off + ia)];
-    const float b = set->samples[static_cast<std::size_t>(off + ib)];
+    const float a = samples[off + ia];
+    const float b = samples[off + ib];
     return static_cast<float>((1.0 - frac) * a + static_cast<double>(frac) * b);
+}
+
+inline float Wavetable::FetchMapped(int period, float phase) const {
+    const Set* set = data.load(std::memory_order_acquire);
+    if (!set) return 0.0f;
+    const int mapSize = static_cast<int>(set->map.size());
+    if (period < 0) period = 0;
+    if (period > mapSize - 1) period = mapSize - 1;
+    const int band = set->map[static_cast<std::size_t>(period)];
+    return fetchFromBand(set->samples.data(), set->lengths[static_cast<std::size_t>(band)],
+                         set->offsets[static_cast<std::size_t>(band)], phase);
 }

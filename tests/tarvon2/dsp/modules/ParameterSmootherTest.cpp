@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 
 #include "ModuleTestSupport.h"
 #include "tarvon2/dsp/base/DspMath.h"
@@ -69,6 +72,50 @@ TEST(ParameterSmoother, ChannelsWithoutBufferWriteNothing) {
     s.blockProcess(16);
     EXPECT_NEAR(a[15], 1.0f, 1.1e-5f);
     EXPECT_TRUE(a.guardsIntact());
+}
+
+// Smoothers run as a group step side by side; every channel must get the
+// values, bit for bit, that it gets when its smoother runs alone: groups of
+// one to five smoothers (five: more than one group), channels without a
+// buffer, a buffer two channels share, and blocks shorter and longer than
+// the group's inner stretch.
+TEST(ParameterSmoother, AGroupGivesEveryChannelItsValuesBitForBit) {
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> value(-2.0f, 2.0f), coef(0.0f, 1.0f);
+    for (int count = 1; count <= 5; ++count) {
+        ParameterSmoother alone[5], grouped[5];
+        std::vector<float> aloneOut(5 * 4 * 300), groupedOut(5 * 4 * 300);
+        float targets[5][4], coeffs[5][4];
+        auto wire = [&](ParameterSmoother& s, std::vector<float>& out, int index) {
+            float* b[4];
+            for (int c = 0; c < 4; ++c) b[c] = out.data() + (index * 4 + c) * 300;
+            if (index == 1) b[3] = b[1];        // a shared buffer: the later channel's value remains
+            if (index == 2) b[0] = nullptr;     // a channel without a buffer does not advance
+            s.setParameters(b[0], targets[index][0], coeffs[index][0], b[1], targets[index][1], coeffs[index][1],
+                            b[2], targets[index][2], coeffs[index][2], b[3], targets[index][3], coeffs[index][3]);
+        };
+        ParameterSmoother* group[5];
+        for (int s = 0; s < count; ++s) group[s] = &grouped[s];
+        for (long n : {1L, 63L, 64L, 65L, 300L, 7L}) {
+            for (int s = 0; s < count; ++s) {
+                for (int c = 0; c < 4; ++c) {
+                    targets[s][c] = value(rng);
+                    coeffs[s][c] = c == 3 ? 1.0f : coef(rng);
+                }
+                wire(alone[s], aloneOut, s);
+                wire(grouped[s], groupedOut, s);
+                alone[s].blockProcess(n);
+            }
+            ParameterSmoother::blockProcessGroup(group, count, n);
+            ASSERT_EQ(0, std::memcmp(aloneOut.data(), groupedOut.data(), aloneOut.size() * sizeof(float)))
+                << count << " smoothers, block of " << n;
+            for (int s = 0; s < count; ++s)
+                for (int c = 0; c < 4; ++c) {
+                    const float a = alone[s].getValue(c), g = grouped[s].getValue(c);
+                    ASSERT_EQ(0, std::memcmp(&a, &g, sizeof a)) << "smoother " << s << " channel " << c;
+                }
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -326,6 +328,37 @@ TEST(Oscillator, ChoosingTheSameWaveformKeepsThePhase) {
     EXPECT_EQ(rig.osc.getPhase(), phase);
     rig.osc.setWaveform(Oscillator::kSquare);
     EXPECT_EQ(rig.osc.getPhase(), 0.0);
+}
+
+// The band-limited pulse reads its two phases in blocks through a scratch
+// buffer when it has one; without it, sample by sample. Both must give the
+// same audio bit for bit, with a fixed and a moving width and at several
+// pitches.
+TEST(Oscillator, ThePulseSoundsTheSameWithAndWithoutItsScratchBuffer) {
+    for (float hz : {27.5f, 220.0f, 3520.0f}) {
+        for (bool moving : {false, true}) {
+            OscRig plain, scratched;
+            std::vector<float> spare(2 * OscRig::kBlock);
+            std::vector<float> a, b;
+            for (int block = 0; block < 40; ++block) {
+                const float w = moving ? 0.5f + 0.45f * std::sin(0.3f * static_cast<float>(block)) : 0.3f;
+                for (OscRig* r : {&plain, &scratched}) {
+                    r->osc.setWaveform(Oscillator::kPulse);
+                    r->setWidth(w);
+                }
+                scratched.osc.setOutput(Oscillator::kSpareOutput, spare.data());
+                const std::vector<float> x = plain.render(hz + static_cast<float>(block), OscRig::kBlock);
+                const std::vector<float> y = scratched.render(hz + static_cast<float>(block), OscRig::kBlock);
+                a.insert(a.end(), x.begin(), x.end());
+                b.insert(b.end(), y.begin(), y.end());
+            }
+            ASSERT_EQ(a.size(), b.size());
+            EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(float))) << hz << " Hz";
+            float peak = 0.0f;
+            for (float v : a) peak = std::fmax(peak, std::fabs(v));
+            EXPECT_GT(peak, 0.1f);
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -233,6 +235,42 @@ TEST(Wavetable, SharedSetsLoadFromTheDataFolderOnce) {
     loadSharedWavetables("/nonexistent/");   // a second engine: nothing is read or lost
     EXPECT_TRUE(g_wt_saw->IsLoaded());
     EXPECT_EQ(g_wt_saw->FetchMapped(100, 0.3f), before);
+}
+
+// The block read gives, bit for bit, what FetchMapped gives sample by
+// sample: periods changing from step to step and held for runs, below 0,
+// past the map, NaN and huge; phases at 0, 1, inside and past the ends.
+TEST(Wavetable, TheBlockReadMatchesSampleBySampleReadsBitForBit) {
+    const Wavetable& set = sourcetest::generated().saw;
+    ASSERT_TRUE(set.IsLoaded());
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<float> phase(0.0f, 1.0f), period(0.0f, 3000.0f);
+    std::vector<float> periods, phases;
+    const float specials[] = {-5.0f, -0.5f, 0.0f, 1.0f, 2.9f, 1.0e7f, 3.0e38f, std::nanf("")};
+    for (float p : specials)
+        for (float ph : {0.0f, 1.0f, 0.5f, 0.99999994f, -0.25f, 1.5f, std::nanf("")}) {
+            periods.push_back(p);
+            phases.push_back(ph);
+        }
+    for (int run = 0; run < 200; ++run) {
+        const float p = period(rng);
+        for (int k = 0; k < run % 7 + 1; ++k) {
+            periods.push_back(p);
+            phases.push_back(phase(rng));
+        }
+    }
+    std::vector<float> block(periods.size());
+    set.FetchMappedBlock(periods.data(), phases.data(), block.data(), static_cast<long>(block.size()));
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        const int p = dsp::safe_trunc(periods[i], 0, 1 << 24);
+        const float one = set.FetchMapped(p, phases[i]);
+        ASSERT_EQ(0, std::memcmp(&one, &block[i], sizeof one)) << "period " << periods[i] << " phase " << phases[i];
+    }
+    // An empty set reads silence in blocks too.
+    Wavetable empty;
+    std::vector<float> silent(periods.size(), 1.0f);
+    empty.FetchMappedBlock(periods.data(), phases.data(), silent.data(), static_cast<long>(silent.size()));
+    for (float s : silent) ASSERT_EQ(s, 0.0f);
 }
 
 }  // namespace

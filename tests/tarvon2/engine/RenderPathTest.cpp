@@ -1,6 +1,8 @@
-// A silent voice is not set up block by block; it is set up when it sounds
-// again. Whatever happened meanwhile, a note it then plays must render
-// bit for bit as if it had been set up in every block of the silence.
+// The usual render path takes shortcuts the reference path does not: a
+// silent voice is not set up block by block but when it sounds again, the
+// parameter smoothers step together, a voice's two envelopes step together,
+// and the amplifier lags of the voices whose filters wait in the lanes run
+// side by side. Whatever is played, the two must render bit for bit alike.
 
 #include <gtest/gtest.h>
 
@@ -32,7 +34,7 @@ void PrintTo(const Scene& scene, std::ostream* os) { *os << scene.name; }
 
 std::vector<float> play(const Scene& scene, bool fullSetUp) {
     Harness h;
-    h.engine->setUpSilentVoices = fullSetUp;
+    h.engine->referenceRender = fullSetUp;
     std::vector<float> all, l, r;
     for (int b = 0; b < scene.blocks; ++b) {
         scene.step(h, b);
@@ -83,7 +85,33 @@ void commonPatch(Harness& h) {
     ASSERT_TRUE(e.MakeConnection(kSockMidiVelocityCv, kSockVcfEnvAmount));
 }
 
+// Twelve voices, so the lanes fill once and run part-full once per block,
+// with notes coming and going, the MG on the amplifier, the accent sweep,
+// an attenuator and a pitch-bend wheel in play.
+void manyVoices(Harness& h, int b) {
+    Tarvon& e = *h.engine;
+    if (b == 0) {
+        commonPatch(h);
+        e.setMidiMode(1);
+        e.setNoteMode(1);
+        e.setMaxPolyphony(12);
+        e.setParameter(kMgVcaDest, 0.4f);
+        e.setParameter(kAccentManual, 1.0f);
+        e.setParameter(kVcaRelease, 0.3f);
+        e.setParameter(kVcfDecay, 0.2f);
+        e.setParameter(kVcaAttack, 0.1f);
+        ASSERT_TRUE(e.MakeConnection(kSockVcfEnvCvOut, kSockAttenuator1Input));
+        ASSERT_TRUE(e.MakeConnection(kSockAttenuator1Out1_2, kSockVcaCvInput));
+    }
+    if (b % 6 == 0 && b < 90) h.midi(b % 256, 0x90, 30 + (b * 7) % 50, 40 + b % 80);
+    if (b % 6 == 3 && b > 20 && b < 100) h.midi(11, 0x80, 30 + ((b - 21) * 7) % 50, 0);
+    if (b == 50) e.setParameter(kFilterCutoff, 0.8f);
+    if (b == 60) h.midi(0, 0xB0, 1, 100);   // mod wheel
+    changeDuringSilence(h, b);
+}
+
 const Scene kScenes[] = {
+    {"TwelveVoicesComingAndGoing", 140, manyVoices},
     {"PolyphonicNotesAfterASilence", 140,
      [](Harness& h, int b) {
          if (b == 0) {
@@ -135,14 +163,15 @@ const Scene kScenes[] = {
      }},
 };
 
-class SilentVoices : public ::testing::TestWithParam<Scene> {};
+class RenderPaths : public ::testing::TestWithParam<Scene> {};
 
-TEST_P(SilentVoices, ANoteAfterASilenceRendersAsWithFullSetUp) {
+TEST_P(RenderPaths, TheUsualPathRendersAsTheReferenceBitForBit) {
     const Scene& scene = GetParam();
     const std::vector<float> reference = play(scene, true);
     const std::vector<float> shortPath = play(scene, false);
     ASSERT_EQ(reference.size(), shortPath.size());
-    // The part after the silence must sound, or the comparison says little.
+    // The part after the silence (or the change of settings) must sound,
+    // or the comparison says little.
     float peak = 0.0f;
     for (size_t i = reference.size() * 100 / 140; i < reference.size(); ++i)
         peak = std::fmax(peak, std::fabs(reference[i]));
@@ -153,7 +182,7 @@ TEST_P(SilentVoices, ANoteAfterASilenceRendersAsWithFullSetUp) {
     EXPECT_EQ(firstDifference, reference.size()) << "first differing sample (stereo blocks of 256)";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, SilentVoices, ::testing::ValuesIn(kScenes),
+INSTANTIATE_TEST_SUITE_P(Scenes, RenderPaths, ::testing::ValuesIn(kScenes),
                          [](const ::testing::TestParamInfo<Scene>& info) { return std::string(info.param.name); });
 
 }  // namespace
