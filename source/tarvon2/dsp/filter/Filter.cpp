@@ -10,11 +10,6 @@
 
 namespace {
 
-// Stage coefficient for a cutoff voltage (the factor is 0.7 x 2).
-inline float stageCoefficient(float cv) {
-    return static_cast<float>(1.4 * interp1(cv, antilogtab, antilogtabsize));
-}
-
 inline float feedbackCurve(float g) { return interp1(g, tarvon_septab, tarvon_septabsize); }
 inline float outputGainCurve(float g) { return interp1(g, tarvon_amptab, tarvon_septabsize); }
 
@@ -70,25 +65,15 @@ template <bool Literal>
 
 bool Filter::coefficientPass(long n) {
     if (!outputs[kAudioOutput]) return false;
-    const float* cutoff = inputs[kCutoffInput];
-    const float* res = inputs[kResonanceInput];
-    float* gOut = inputs[kCoefficientScratch];
-    float* fbOut = inputs[kFeedbackGainScratch];
-    float* ampOut = inputs[kOutputGainScratch];
-    float* kOut = inputs[kResonanceScratch];
-    float k = blockResonance;
-    for (long i = 0; i < n; ++i) {
-        k = res[i];
-        const float g = stageCoefficient(cutoff[i]);
-        const double kd = k;
-        // Both curves share their length and scale: one lookup position.
-        const InterpPoint at = interpPoint(g, tarvon_septabsize, kFilterCurveEntries);
-        gOut[i] = g;
-        fbOut[i] = static_cast<float>(4.0 * interpAt(at, tarvon_septab) * kd + (1.0 - kd));
-        ampOut[i] = static_cast<float>(interpAt(at, tarvon_amptab) * kd + (1.0 - kd) * 1.2);
-        kOut[i] = k;
-    }
-    blockResonance = k;
+    LadderCoefficients c;
+    c.cutoff = inputs[kCutoffInput];
+    c.resonance = inputs[kResonanceInput];
+    c.g = inputs[kCoefficientScratch];
+    c.feedbackGain = inputs[kFeedbackGainScratch];
+    c.outputGain = inputs[kOutputGainScratch];
+    c.k = inputs[kResonanceScratch];
+    ladder::coefficients(c, n);
+    if (n > 0) blockResonance = c.resonance[n - 1];
     return true;
 }
 

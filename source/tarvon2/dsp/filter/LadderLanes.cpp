@@ -19,4 +19,13 @@ void runLanes(int mode, LadderLanes& lanes, long n) {
         runLanesPlain(mode, lanes, n);
 }
 
+void coefficientsPlain(const LadderCoefficients& c, long n) { coefficientPass(c, 0, n); }
+
+void coefficients(const LadderCoefficients& c, long n) {
+    if (dsp::useAvx2Kernels())
+        coefficientsAvx2(c, n);
+    else
+        coefficientsPlain(c, n);
+}
+
 }  // namespace ladder

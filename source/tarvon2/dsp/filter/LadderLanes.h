@@ -28,7 +28,24 @@ struct LadderLanes {
     float offset[4][kMax] = {};
 };
 
+// The coefficient pass of one filter: per sample, from the cutoff voltage
+// and the resonance, the stage coefficient g, the feedback gain, the output
+// gain and the resonance factor k, into the four scratch buffers.
+struct LadderCoefficients {
+    const float* cutoff = nullptr;
+    const float* resonance = nullptr;
+    float* g = nullptr;
+    float* feedbackGain = nullptr;
+    float* outputGain = nullptr;
+    float* k = nullptr;
+};
+
 namespace ladder {
+
+// n samples of the coefficient pass, on the copy the processor runs best.
+void coefficients(const LadderCoefficients& c, long n);
+void coefficientsPlain(const LadderCoefficients& c, long n);
+void coefficientsAvx2(const LadderCoefficients& c, long n);
 
 // n samples of every lane in `mode` (2, 3, 4 or 6..9; any other mode does
 // nothing), on the copy the processor runs best.

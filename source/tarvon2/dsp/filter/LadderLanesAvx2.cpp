@@ -3,11 +3,74 @@
 // AVX2.
 #include "tarvon2/dsp/filter/LadderLanes.h"
 
+#include <immintrin.h>
+
 #include "tarvon2/dsp/filter/LadderLanesKernel.h"
 
 namespace ladder {
 
 // The reference form of the stages is for tests; only the plain copy has it.
 void runLanesAvx2(int mode, LadderLanes& lanes, long n) { stepAnyMode<false>(mode, lanes, n); }
+
+namespace {
+
+// Four doubles from each half of eight floats.
+inline __m256d lowHalf(__m256 v) { return _mm256_cvtps_pd(_mm256_castps256_ps128(v)); }
+inline __m256d highHalf(__m256 v) { return _mm256_cvtps_pd(_mm256_extractf128_ps(v, 1)); }
+inline __m256 toFloats(__m256d lo, __m256d hi) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(lo)), _mm256_cvtpd_ps(hi), 1);
+}
+
+// interpolate() for eight positions, the compiler would not take it apart
+// into lanes itself: the same clamps, reads and roundings, lane by lane.
+inline __m256 interpolate8(__m256 x, const float* table, int size, int entries) {
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 last = _mm256_set1_ps(static_cast<float>(entries - 1));
+    const __m256 pos = _mm256_mul_ps(_mm256_set1_ps(static_cast<float>(size)), x);
+    const __m256 low = _mm256_cmp_ps(pos, _mm256_set1_ps(-1.0f), _CMP_NGT_UQ);           // also NaN
+    const __m256 high = _mm256_andnot_ps(low, _mm256_cmp_ps(pos, last, _CMP_NLT_UQ));
+    __m256 at = _mm256_blendv_ps(pos, _mm256_setzero_ps(), low);
+    at = _mm256_blendv_ps(at, _mm256_sub_ps(last, one), high);
+    const __m256i i = _mm256_cvttps_epi32(at);                                            // toward zero
+    __m256 frac = _mm256_sub_ps(at, _mm256_cvtepi32_ps(i));
+    frac = _mm256_blendv_ps(frac, one, high);
+    const __m256 t0 = _mm256_i32gather_ps(table, i, 4);
+    const __m256 t1 = _mm256_i32gather_ps(table + 1, i, 4);
+    const __m256d ones = _mm256_set1_pd(1.0);
+    auto half = [&](__m256d f, __m256d a, __m256d b) {
+        return _mm256_fmadd_pd(f, b, _mm256_mul_pd(_mm256_sub_pd(ones, f), a));   // f x b exact
+    };
+    return toFloats(half(lowHalf(frac), lowHalf(t0), lowHalf(t1)), half(highHalf(frac), highHalf(t0), highHalf(t1)));
+}
+
+}  // namespace
+
+void coefficientsAvx2(const LadderCoefficients& c, long n) {
+    const __m256d ones = _mm256_set1_pd(1.0), four = _mm256_set1_pd(4.0);
+    const __m256d factor = _mm256_set1_pd(1.4), floor = _mm256_set1_pd(1.2);
+    long i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256 k = _mm256_loadu_ps(c.resonance + i);
+        const __m256 cv = _mm256_loadu_ps(c.cutoff + i);
+        const __m256 a = interpolate8(cv, antilogtab, antilogtabsize, kAntilogTabEntries);
+        const __m256 g = toFloats(_mm256_mul_pd(factor, lowHalf(a)), _mm256_mul_pd(factor, highHalf(a)));
+        const __m256 fb = interpolate8(g, tarvon_septab, tarvon_septabsize, kFilterCurveEntries);
+        const __m256 amp = interpolate8(g, tarvon_amptab, tarvon_septabsize, kFilterCurveEntries);
+        __m256d kd[2] = {lowHalf(k), highHalf(k)};
+        __m256d fbd[2] = {lowHalf(fb), highHalf(fb)};
+        __m256d ampd[2] = {lowHalf(amp), highHalf(amp)};
+        __m256d fbOut[2], ampOut[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m256d rest = _mm256_sub_pd(ones, kd[h]);
+            fbOut[h] = _mm256_fmadd_pd(_mm256_mul_pd(four, fbd[h]), kd[h], rest);          // exact product
+            ampOut[h] = _mm256_fmadd_pd(ampd[h], kd[h], _mm256_mul_pd(rest, floor));        // exact product
+        }
+        _mm256_storeu_ps(c.g + i, g);
+        _mm256_storeu_ps(c.feedbackGain + i, toFloats(fbOut[0], fbOut[1]));
+        _mm256_storeu_ps(c.outputGain + i, toFloats(ampOut[0], ampOut[1]));
+        _mm256_storeu_ps(c.k + i, k);
+    }
+    coefficientPass(c, i, n);
+}
 
 }  // namespace ladder

@@ -3,10 +3,13 @@
 // LadderLanesAvx2.cpp). Everything here has internal linkage, and each
 // kernel is flattened: all it calls is inlined into its own copy.
 
+#include "tarvon2/dsp/base/CpuDispatch.h"
 #include "tarvon2/dsp/base/TIntegrator.h"
 #include "tarvon2/dsp/filter/Filter.h"
 #include "tarvon2/dsp/filter/LadderLanes.h"
+#include "tarvon2/dsp/filter/FilterCurves.h"
 #include "tarvon2/dsp/filter/LadderMath.h"
+#include "tarvon2/dsp/tables/LookupTables.h"
 
 namespace ladder {
 namespace {
@@ -135,6 +138,48 @@ void stepAnyMode(int mode, LadderLanes& s, long n) {
         case Filter::kBandToLowpass: stepMode<Filter::kBandToLowpass, Literal>(s, n); break;
         default: break;
     }
+}
+
+// interp1 (DspMath.h) for the coefficient pass: the same clamps, reads and
+// rounding. Of the two products frac x t1 is exact (two floats), so fusing
+// it with the sum rounds once, as the separate form does.
+[[gnu::always_inline]] inline float interpolate(float x, const float* table, int size, int entries) {
+    const float pos = static_cast<float>(size) * x;
+    const float last = static_cast<float>(entries - 1);
+    float at = pos, frac;
+    int i;
+    if (!(pos > -1.0f)) {   // NaN too
+        i = 0;
+        frac = 0.0f;
+    } else if (!(pos < last)) {
+        i = entries - 2;
+        frac = 1.0f;
+    } else {
+        i = static_cast<int>(at);   // toward zero: -1 < pos < 0 gives 0
+        frac = pos - static_cast<float>(i);
+    }
+    return static_cast<float>(
+        dsp::mulAddExact(frac, table[i + 1], (1.0 - static_cast<double>(frac)) * static_cast<double>(table[i])));
+}
+
+// One sample of the pass.
+[[gnu::always_inline]] inline void coefficientsAt(const LadderCoefficients& c, long i) {
+    const float k = c.resonance[i];
+    const double kd = k;
+    // Stage coefficient for the cutoff voltage (the factor is 0.7 x 2).
+    const float g = static_cast<float>(1.4 * interpolate(c.cutoff[i], antilogtab, antilogtabsize, kAntilogTabEntries));
+    // 4 x the curve and the curve itself are floats times a power of two:
+    // their products with k are exact.
+    const double fb = interpolate(g, tarvon_septab, tarvon_septabsize, kFilterCurveEntries);
+    const double amp = interpolate(g, tarvon_amptab, tarvon_septabsize, kFilterCurveEntries);
+    c.g[i] = g;
+    c.feedbackGain[i] = static_cast<float>(dsp::mulAddExact(4.0 * fb, kd, 1.0 - kd));
+    c.outputGain[i] = static_cast<float>(dsp::mulAddExact(amp, kd, (1.0 - kd) * 1.2));
+    c.k[i] = k;
+}
+
+[[gnu::flatten]] void coefficientPass(const LadderCoefficients& c, long from, long n) {
+    for (long i = from; i < n; ++i) coefficientsAt(c, i);
 }
 
 }  // namespace

@@ -7,10 +7,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "FilterRig.h"
 #include "tarvon2/dsp/base/CpuDispatch.h"
+#include "tarvon2/dsp/base/DspMath.h"
+#include "tarvon2/dsp/filter/FilterCurves.h"
+#include "tarvon2/dsp/tables/LookupTables.h"
 
 namespace {
 
@@ -134,4 +138,79 @@ TEST(LadderLanes, ForcedPlainPathGivesTheDispatchedOutput) {
     const std::vector<float> dispatched = render(false);
     ASSERT_EQ(plain.size(), dispatched.size());
     EXPECT_EQ(0, std::memcmp(plain.data(), dispatched.data(), plain.size() * sizeof(float)));
+}
+
+namespace {
+
+// Cutoff voltages over the whole table and past both ends, the stretch just
+// below 0 that extrapolates, and what a broken cord may carry.
+std::vector<float> coefficientTestVoltages() {
+    std::vector<float> cv;
+    for (int i = 0; i < 1500; ++i) cv.push_back(-0.01f + 2.1f * static_cast<float>(i) / 1500.0f);
+    for (float v : {-1.0f / 1024.0f, -0.5f / 1024.0f, -1e-30f, -0.0f, 0.0f, 1e-30f, 0.966f, 1.999f, 2.0f, 1e30f, -1e30f,
+                    std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                    std::numeric_limits<float>::quiet_NaN()})
+        cv.push_back(v);
+    cv.push_back(0.5f);   // the count no multiple of eight: the last few run one at a time
+    return cv;
+}
+
+struct CoefficientBuffers {
+    std::vector<float> cv, res, g, fb, amp, k;
+    explicit CoefficientBuffers(const std::vector<float>& voltages) : cv(voltages) {
+        const std::size_t n = cv.size();
+        res.resize(n);
+        for (std::size_t i = 0; i < n; ++i) res[i] = static_cast<float>(i % 101) / 100.0f;
+        g.assign(n, 0.0f);
+        fb.assign(n, 0.0f);
+        amp.assign(n, 0.0f);
+        k.assign(n, 0.0f);
+    }
+    LadderCoefficients pass() {
+        LadderCoefficients c;
+        c.cutoff = cv.data();
+        c.resonance = res.data();
+        c.g = g.data();
+        c.feedbackGain = fb.data();
+        c.outputGain = amp.data();
+        c.k = k.data();
+        return c;
+    }
+};
+
+bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+}  // namespace
+
+// The pass as the filter first computed it, one lookup at a time through
+// interp1: the reference both copies are held to.
+TEST(LadderLanes, CoefficientPassGivesTheBitsOfTheLookupByLookupForm) {
+    computeLookupTables();
+    CoefficientBuffers b(coefficientTestVoltages());
+    ladder::coefficientsPlain(b.pass(), static_cast<long>(b.cv.size()));
+    for (std::size_t i = 0; i < b.cv.size(); ++i) {
+        const float g = static_cast<float>(1.4 * interp1(b.cv[i], antilogtab, antilogtabsize));
+        const double kd = b.res[i];
+        const InterpPoint at = interpPoint(g, tarvon_septabsize, kFilterCurveEntries);
+        const float fb = static_cast<float>(4.0 * interpAt(at, tarvon_septab) * kd + (1.0 - kd));
+        const float amp = static_cast<float>(interpAt(at, tarvon_amptab) * kd + (1.0 - kd) * 1.2);
+        ASSERT_TRUE(sameBits(b.g[i], g)) << "cv " << b.cv[i];
+        ASSERT_TRUE(sameBits(b.fb[i], fb)) << "cv " << b.cv[i];
+        ASSERT_TRUE(sameBits(b.amp[i], amp)) << "cv " << b.cv[i];
+        ASSERT_TRUE(sameBits(b.k[i], b.res[i]));
+    }
+}
+
+TEST(LadderLanes, CoefficientPassAvx2CopyGivesThePlainCopysBits) {
+    if (!dsp::cpuHasAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+    computeLookupTables();
+    CoefficientBuffers plain(coefficientTestVoltages()), avx2(coefficientTestVoltages());
+    ladder::coefficientsPlain(plain.pass(), static_cast<long>(plain.cv.size()));
+    ladder::coefficientsAvx2(avx2.pass(), static_cast<long>(avx2.cv.size()));
+    EXPECT_TRUE(sameBits(plain.g, avx2.g));
+    EXPECT_TRUE(sameBits(plain.fb, avx2.fb));
+    EXPECT_TRUE(sameBits(plain.amp, avx2.amp));
+    EXPECT_TRUE(sameBits(plain.k, avx2.k));
 }
