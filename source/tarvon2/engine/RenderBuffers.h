@@ -5,6 +5,7 @@
 // All voices share these buffers; each voice's modules write them in turn.
 
 #include "tarvon2/engine/BufferManager.h"
+#include "tarvon2/engine/EnvelopeLanes.h"
 #include "tarvon2/engine/FilterLanes.h"
 #include "tarvon2/patch/TarvonRouting.h"
 
@@ -74,6 +75,8 @@ struct RenderBuffers {
     // Where voices leave their filter work to run together (allocated
     // after the 69, by the engine).
     FilterLanes lanes;
+    // Where the voices' envelopes run side by side (allocated with the lanes).
+    EnvelopeLanes envelopeLanes;
 
     // Variables of the input sockets, by socket index (output indexes unused).
     float* socketInput[kSocketCount] = {};

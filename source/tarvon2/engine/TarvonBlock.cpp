@@ -289,9 +289,10 @@ void Tarvon::smoothParameters(const render::BlockConstants& k, bool settle, int 
 void Tarvon::renderVoices(const render::VoiceBlock& block) {
     render::VoiceStages stages(block);
     const int count = activeVoiceCount();
+    stages.begin(voices, count);
     for (int v = 0; v < count; ++v) {
         Voice& voice = *voices[v];
-        stages.render(voice, v);
+        stages.render(v);
         if (voice.vcfEnvelope->getRetriggered()) setMegTrigger(1);
         if (voice.vcaEnvelope->getRetriggered()) setVegTrigger(1);
     }

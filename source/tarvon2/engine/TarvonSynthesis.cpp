@@ -73,6 +73,7 @@ void Tarvon::allocateBuffers() {
     if (bufferManager == nullptr || bufferManager->getCount() > 0) return;
     buffers.allocate(*bufferManager, getBlockSize());
     buffers.lanes.allocate(*bufferManager, getBlockSize());
+    buffers.envelopeLanes.allocate(*bufferManager, getBlockSize());
 }
 
 void Tarvon::destroyBuffers() {

@@ -1,6 +1,7 @@
 #include "tarvon2/engine/VoiceStages.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "tarvon2/dsp/base/DspMath.h"
 #include "tarvon2/dsp/base/IOModule.h"
@@ -52,14 +53,26 @@ VoiceStages::VoiceStages(const VoiceBlock& block)
       n2(2 * block.n),
       syncOn(block.k->P[kSync2to1] != 0.0f) {}
 
-void VoiceStages::render(Voice& vc, int index) {
+void VoiceStages::begin(Voice* const* all, int count) {
+    voices = all;
+    voiceCount = count < kMaxVoices ? count : kMaxVoices;
+    for (int v = 0; v < voiceCount; ++v) {
+        quiet[v] = silent(*voices[v], v);
+        envelopeSlot[v] = -1;
+    }
+    envelopeLanesOn = !block.referenceRender && S[kSockVcfEnvAmount] == nullptr && S[kSockVcaEnvAmount] == nullptr &&
+                      b.envelopeLanes.ready() && b.lanes.next() != nullptr;
+}
+
+void VoiceStages::render(int index) {
+    Voice& vc = *voices[index];
     lastVoice = &vc;
     lastSetUp = false;
     noteSettings(vc);
     // A silent voice is set up when it next sounds; its note sockets only
     // matter if it is the last voice of the block (see finish).
-    const bool quiet = silent(vc, index);
-    if (quiet && !block.referenceRender) return;
+    const bool isQuiet = quiet[index];
+    if (isQuiet && !block.referenceRender) return;
     lastSetUp = true;
     noteSockets(vc);
     triggers(vc);
@@ -67,9 +80,9 @@ void VoiceStages::render(Voice& vc, int index) {
     modulationGeneratorSettings(vc);
     oscillatorSettings(vc);
     FilterLanes::Lane* const lane = filterWiring(vc);
-    if (lane == nullptr || quiet) return;
+    if (lane == nullptr || isQuiet) return;
 
-    envelopes(vc);
+    envelopes(vc, index);
     accentSweep();
     attenuatorAndInverter1(vc);
     modulationGenerator(vc);
@@ -295,16 +308,46 @@ bool VoiceStages::silent(Voice& vc, int index) const {
     return false;
 }
 
-// The two envelopes step together, the filter envelope first at every
+// The filter envelope, then the amplitude envelope. In lanes they ran with
+// other voices' envelopes, and their output is taken from the voice's slot;
+// otherwise the two step together, the filter envelope first at every
 // sample, as if it had run its whole block before the amplitude envelope.
-void VoiceStages::envelopes(Voice& vc) {
+void VoiceStages::envelopes(Voice& vc, int index) {
     if (block.referenceRender) {
         vc.vcfEnvelope->blockProcess(n);
         vc.vcaEnvelope->blockProcess(n);
         return;
     }
-    Envelope* const pair[2] = {vc.vcfEnvelope, vc.vcaEnvelope};
-    Envelope::blockProcessGroup(pair, 2, n);
+    if (!envelopeLanesOn) {
+        Envelope* const pair[2] = {vc.vcfEnvelope, vc.vcaEnvelope};
+        Envelope::blockProcessGroup(pair, 2, n);
+        return;
+    }
+    if (envelopeSlot[index] < 0) runEnvelopeLanes(index);
+    const int slot = envelopeSlot[index];
+    std::memcpy(b.vcfEnvOut, b.envelopeLanes.filterEnvelope(slot), static_cast<size_t>(n) * sizeof(float));
+    std::memcpy(b.vcaEnvOut, b.envelopeLanes.amplitudeEnvelope(slot), static_cast<size_t>(n) * sizeof(float));
+}
+
+// The envelopes of this voice and the next sounding ones, up to the
+// lanes' count, set up and run side by side, each pair into its slot.
+// Their inputs are block-wide (sequencer, accent gate) or none, so running
+// ahead of the other voices' stages changes nothing they read.
+void VoiceStages::runEnvelopeLanes(int from) {
+    Envelope* group[2 * EnvelopeLanes::kVoices];
+    int m = 0, slot = 0;
+    for (int v = from; v < voiceCount && slot < EnvelopeLanes::kVoices; ++v) {
+        if (quiet[v]) continue;
+        Voice& vc = *voices[v];
+        triggers(vc);
+        envelopeSettings(vc);
+        vc.vcfEnvelope->setOutput(Envelope::kOutEnvelope, b.envelopeLanes.filterEnvelope(slot));
+        vc.vcaEnvelope->setOutput(Envelope::kOutEnvelope, b.envelopeLanes.amplitudeEnvelope(slot));
+        group[m++] = vc.vcfEnvelope;
+        group[m++] = vc.vcaEnvelope;
+        envelopeSlot[v] = slot++;
+    }
+    Envelope::blockProcessGroup(group, m, n);
 }
 
 // The accent sweep follows the filter envelope up while the accent gate is

@@ -52,10 +52,16 @@ public:
     VoiceStages(const VoiceStages&) = delete;
     VoiceStages& operator=(const VoiceStages&) = delete;
 
+    static constexpr int kMaxVoices = 32;
+
+    // The block's voices, before the first is rendered: which of them
+    // sound is decided here, once, since a voice's envelopes may run ahead
+    // of its turn.
+    void begin(Voice* const* voices, int count);
     // Voice `index` through every stage. A silent one keeps only the
     // settings its note operations read; the rest of its set-up waits
     // until it sounds again.
-    void render(Voice& voice, int index);
+    void render(int index);
     // After the last voice: the voices still waiting in the lanes run, and
     // the note sockets hold the last voice's note and velocity, as cords
     // read them in the next block, whether that voice sounded or not.
@@ -74,7 +80,8 @@ private:
     bool silent(Voice& voice, int index) const;
 
     // Sound, for a voice that sounds.
-    void envelopes(Voice& voice);
+    void envelopes(Voice& voice, int index);
+    void runEnvelopeLanes(int from);
     void accentSweep();
     void attenuatorAndInverter1(Voice& voice);
     void modulationGenerator(Voice& voice);
@@ -109,6 +116,14 @@ private:
     const bool syncOn;       // hard sync: VCO-1 resets VCO-2
     GainLag gainLags[FilterLanes::kLanes] = {};
     int gainLanes = 0;
+    Voice* const* voices = nullptr;
+    int voiceCount = 0;
+    bool quiet[kMaxVoices] = {};
+    // The voices' envelopes run in groups ahead of their turns while no
+    // cord feeds an envelope's level (which another voice's stages might
+    // write); the slot of each voice whose envelopes ran, else -1.
+    bool envelopeLanesOn = false;
+    int envelopeSlot[kMaxVoices] = {};
     Voice* lastVoice = nullptr;
     bool lastSetUp = false;  // the last voice's note sockets are written
 };

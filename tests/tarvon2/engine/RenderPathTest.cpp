@@ -1,8 +1,9 @@
 // The usual render path takes shortcuts the reference path does not: a
 // silent voice is not set up block by block but when it sounds again, the
-// parameter smoothers step together, a voice's two envelopes step together,
-// and the amplifier lags of the voices whose filters wait in the lanes run
-// side by side. Whatever is played, the two must render bit for bit alike.
+// parameter smoothers step together, the envelopes of several voices step
+// together ahead of the voices' turns (or a voice's two together), and the
+// amplifier lags of the voices whose filters wait in the lanes run side by
+// side. Whatever is played, the two must render bit for bit alike.
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,12 @@ void manyVoices(Harness& h, int b) {
     if (b % 6 == 3 && b > 20 && b < 100) h.midi(11, 0x80, 30 + ((b - 21) * 7) % 50, 0);
     if (b == 50) e.setParameter(kFilterCutoff, 0.8f);
     if (b == 60) h.midi(0, 0xB0, 1, 100);   // mod wheel
+    // Without a cord into an envelope's level the voices' envelopes run
+    // side by side ahead of their turns; with one, voice by voice.
+    if (b == 45) e.RemoveConnection(kSockMidiVelocityCv, kSockVcfEnvAmount);
+    if (b == 110) {
+        ASSERT_TRUE(e.MakeConnection(kSockMgCvOutput, kSockVcaEnvAmount));
+    }
     changeDuringSilence(h, b);
 }
 

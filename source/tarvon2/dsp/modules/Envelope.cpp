@@ -102,6 +102,8 @@ struct Envelope::Run {
         out[i] = static_cast<float>(g * level.GetValue());
     }
 
+    bool steady() const;
+
     void end() {
         Envelope& e = *envelope;
         e.level = level;
@@ -117,7 +119,103 @@ void Envelope::blockProcess(long n) {
     run.end();
 }
 
+namespace {
+
+// Two envelopes' levels in one register: the arithmetic of each element is
+// that of TIntegrator<double>::QIntegrate.
+typedef double Double2 __attribute__((vector_size(16)));
+
+constexpr int kMaxPairs = Envelope::kMaxGroup / 2;
+// Samples stepped between two passes that hand the levels to the outputs.
+constexpr int kChunk = 32;
+
+struct SteadyLanes {
+    Double2 value[kMaxPairs];
+    Double2 offset[kMaxPairs];
+    Double2 target[kMaxPairs];
+    Double2 coeff[kMaxPairs];
+};
+
+// V pairs stepped together over m samples; the levels of sample i land in
+// steps[i]. Unrolled, so the states stay in registers.
+template <int V>
+void stepSteady(SteadyLanes& s, Double2 (*steps)[kMaxPairs], int m) {
+    Double2 value[V], offset[V], target[V], coeff[V];
+    for (int v = 0; v < V; ++v) {
+        value[v] = s.value[v];
+        offset[v] = s.offset[v];
+        target[v] = s.target[v];
+        coeff[v] = s.coeff[v];
+    }
+    for (int i = 0; i < m; ++i) {
+#pragma GCC unroll 8
+        for (int v = 0; v < V; ++v) {
+            const Double2 xo = target[v] + offset[v];
+            value[v] = value[v] + (xo - value[v]) * coeff[v];
+            offset[v] = -offset[v];
+            steps[i][v] = value[v];
+        }
+    }
+    for (int v = 0; v < V; ++v) {
+        s.value[v] = value[v];
+        s.offset[v] = offset[v];
+    }
+}
+
+}  // namespace
+
+// Decay, release or close with no input attached: the state cannot change
+// within the block (only an attack ends by itself, and only the inputs
+// move it otherwise), so every step is one smoother step toward a fixed
+// target with a fixed coefficient, and the output is the level itself.
+bool Envelope::Run::steady() const {
+    return !gate && !trigger && !gain && !accent && envelope->state.load(std::memory_order_relaxed) != kAttack;
+}
+
+// Steady envelopes step side by side, two to a register. A state change
+// from another thread during the block applies from the next block on.
+void Envelope::runSteady(Run* runs, int m, long n) {
+    SteadyLanes set = {};
+    for (int e = 0; e < m; ++e) {
+        const Run& r = runs[e];
+        const int s = r.envelope->state.load(std::memory_order_relaxed);
+        double target = 0.0, coeff = kCloseCoeff;
+        if (s == kDecay) {
+            target = r.sustainLevel;
+            coeff = r.decay;
+        } else if (s == kRelease) {
+            coeff = r.release;
+        }
+        set.value[e / 2][e % 2] = r.level.GetValue();
+        set.offset[e / 2][e % 2] = r.level.GetOffset();
+        set.target[e / 2][e % 2] = target;
+        set.coeff[e / 2][e % 2] = coeff;
+    }
+    const int pairs = (m + 1) / 2;
+    alignas(16) Double2 steps[kChunk][kMaxPairs];
+    for (long done = 0; done < n;) {
+        const int c = static_cast<int>(n - done < kChunk ? n - done : kChunk);
+        switch (pairs) {
+            case 1: stepSteady<1>(set, steps, c); break;
+            case 2: stepSteady<2>(set, steps, c); break;
+            case 3: stepSteady<3>(set, steps, c); break;
+            case 4: stepSteady<4>(set, steps, c); break;
+            case 5: stepSteady<5>(set, steps, c); break;
+            case 6: stepSteady<6>(set, steps, c); break;
+            case 7: stepSteady<7>(set, steps, c); break;
+            default: stepSteady<8>(set, steps, c); break;
+        }
+        for (int e = 0; e < m; ++e) {
+            float* out = runs[e].out + done;
+            for (int i = 0; i < c; ++i) out[i] = static_cast<float>(steps[i][e / 2][e % 2]);
+        }
+        done += c;
+    }
+    for (int e = 0; e < m; ++e) runs[e].level.SetState(set.value[e / 2][e % 2], set.offset[e / 2][e % 2]);
+}
+
 void Envelope::blockProcessGroup(Envelope* const* envelopes, int count, long n) {
+    static_assert(kMaxGroup == 2 * kMaxPairs, "two envelopes to a register");
     if (count > kMaxGroup) {
         blockProcessGroup(envelopes, kMaxGroup, n);
         blockProcessGroup(envelopes + kMaxGroup, count - kMaxGroup, n);
@@ -125,9 +223,14 @@ void Envelope::blockProcessGroup(Envelope* const* envelopes, int count, long n) 
     }
     Run runs[kMaxGroup];
     int m = 0;
+    bool steady = true;
     for (int e = 0; e < count; ++e)
-        if (runs[m].begin(*envelopes[e])) ++m;
-    for (long i = 0; i < n; ++i)
-        for (int e = 0; e < m; ++e) runs[e].step(i);
+        if (runs[m].begin(*envelopes[e])) steady = runs[m++].steady() && steady;
+    if (steady) {
+        runSteady(runs, m, n);
+    } else {
+        for (long i = 0; i < n; ++i)
+            for (int e = 0; e < m; ++e) runs[e].step(i);
+    }
     for (int e = 0; e < m; ++e) runs[e].end();
 }

@@ -57,6 +57,7 @@ public:
 
 private:
     struct Run;
+    static void runSteady(Run* runs, int count, long n);
     std::atomic<int> state;
     TIntegrator<double> level;
     float attackStep;

@@ -6,6 +6,7 @@
 
 #include "mycommon/files/RegularFile.h"
 
+#include "tarvon2/dsp/base/CpuDispatch.h"
 #include "tarvon2/dsp/base/DspMath.h"
 
 namespace {
@@ -118,18 +119,17 @@ void Wavetable::FetchMappedBlock(const float* periods, const float* phases, floa
     const int last = static_cast<int>(set->map.size()) - 1;
     const std::uint8_t* map = set->map.data();
     const float* samples = set->samples.data();
-    // A held note keeps its period for many steps: its band is looked up
-    // once.
-    int period = -1, len = 0, off = 0;
-    for (long i = 0; i < n; ++i) {
-        const int p = dsp::safe_trunc(periods[i], 0, last);
-        if (p != period) {
-            period = p;
-            const int band = map[p];
-            len = set->lengths[static_cast<std::size_t>(band)];
-            off = set->offsets[static_cast<std::size_t>(band)];
-        }
-        out[i] = fetchFromBand(samples, len, off, phases[i]);
+    const bool avx2 = dsp::useAvx2Kernels();
+    // A held note keeps its period, and so its band, for many steps.
+    for (long i = 0; i < n;) {
+        const int period = dsp::safe_trunc(periods[i], 0, last);
+        long end = i + 1;
+        while (end < n && dsp::safe_trunc(periods[end], 0, last) == period) ++end;
+        const int band = map[period];
+        const int len = set->lengths[static_cast<std::size_t>(band)];
+        const int off = set->offsets[static_cast<std::size_t>(band)];
+        if (avx2) i += fetchBandAvx2(samples + off, len, phases + i, out + i, end - i);
+        for (; i < end; ++i) out[i] = fetchFromBand(samples, len, off, phases[i]);
     }
 }
 

@@ -48,7 +48,9 @@ public:
     float FetchMapped(int period, float phase) const;
     // FetchMapped for a block: out[i] is FetchMapped(periods[i] truncated,
     // phases[i]), bit for bit (a NaN period reads the shortest period's
-    // band), with the set looked up once for the block.
+    // band), with the set looked up once for the block and each run of
+    // steps in one band read together, on AVX2 where the processor has it
+    // (dsp/base/CpuDispatch.h).
     void FetchMappedBlock(const float* periods, const float* phases, float* out, long n) const;
 
     int getTableCount() const;
@@ -65,6 +67,10 @@ private:
     static const Set* parse(const std::vector<unsigned char>& bytes);
     // The interpolated read in one band: len samples from samples[off].
     static float fetchFromBand(const float* samples, int len, int off, float phase);
+    // The same for a run of phases in one band, eight at a time, on AVX2
+    // (WavetableAvx2.cpp); returns how many it read, the rest left to the
+    // caller.
+    static long fetchBandAvx2(const float* band, int len, const float* phases, float* out, long n);
 
     std::atomic<const Set*> data;
 };

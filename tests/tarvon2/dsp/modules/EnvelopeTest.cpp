@@ -320,4 +320,44 @@ TEST(Envelope, AGroupGivesEveryEnvelopeItsOwnOutputBitForBit) {
     EXPECT_EQ(idle.getState(), Envelope::kAttack);
 }
 
+// Envelopes with no input in decay, release or close step two to a
+// register; the group falls back on stepping in turn while any of them is
+// in its attack or has an input. Either way each envelope's output, level
+// and state are those it has alone, bit for bit, for groups of every size.
+TEST(Envelope, SteadyEnvelopesInAGroupMatchTheirOwnRunsBitForBit) {
+    constexpr long kBlock = 80;
+    for (int count : {1, 2, 3, 7, 16, 17}) {
+        std::vector<Envelope> alone(static_cast<std::size_t>(count)), grouped(static_cast<std::size_t>(count));
+        std::vector<float> outAlone(static_cast<std::size_t>(count) * kBlock), outGrouped(outAlone.size());
+        std::vector<Envelope*> group;
+        for (Envelope& e : grouped) group.push_back(&e);
+        for (int block = 0; block < 40; ++block) {
+            for (int e = 0; e < count; ++e) {
+                for (int copy = 0; copy < 2; ++copy) {
+                    Envelope& env = copy == 0 ? alone[static_cast<std::size_t>(e)] : grouped[static_cast<std::size_t>(e)];
+                    float* out = (copy == 0 ? outAlone : outGrouped).data() + e * kBlock;
+                    env.setOutput(Envelope::kOutEnvelope, out);
+                    env.setAttack(0.0002f * static_cast<float>(e + 1));
+                    env.setDecay(0.003f + 0.001f * static_cast<float>(e % 5));
+                    env.setRelease(0.004f + 0.002f * static_cast<float>(e % 3));
+                    env.setSustain(0.1f * static_cast<float>(e % 8));
+                    if (block == 0 || (block + e) % 13 == 0) env.Retrig();
+                    if ((block + 2 * e) % 17 == 5) env.Release();
+                    if ((block + e) % 19 == 11) env.Close();
+                }
+            }
+            for (Envelope& env : alone) env.blockProcess(kBlock);
+            Envelope::blockProcessGroup(group.data(), count, kBlock);
+            ASSERT_EQ(0, std::memcmp(outAlone.data(), outGrouped.data(), outAlone.size() * sizeof(float)))
+                << count << " envelopes, block " << block;
+            for (int e = 0; e < count; ++e) {
+                const float a = alone[static_cast<std::size_t>(e)].GetValue();
+                const float g = grouped[static_cast<std::size_t>(e)].GetValue();
+                ASSERT_EQ(0, std::memcmp(&a, &g, sizeof a));
+                ASSERT_EQ(alone[static_cast<std::size_t>(e)].getState(), grouped[static_cast<std::size_t>(e)].getState());
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "SourcesTestSupport.h"
+#include "tarvon2/dsp/base/CpuDispatch.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -271,6 +272,32 @@ TEST(Wavetable, TheBlockReadMatchesSampleBySampleReadsBitForBit) {
     std::vector<float> silent(periods.size(), 1.0f);
     empty.FetchMappedBlock(periods.data(), phases.data(), silent.data(), static_cast<long>(silent.size()));
     for (float s : silent) ASSERT_EQ(s, 0.0f);
+}
+
+// The AVX2 copy of the block read and the plain one agree bit for bit on
+// the same runs of periods and phases (on a processor without AVX2 only
+// the plain copy exists).
+TEST(Wavetable, TheAvx2AndThePlainBlockReadsAgreeBitForBit) {
+    if (!dsp::cpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+    const Wavetable& set = sourcetest::generated().tri;
+    ASSERT_TRUE(set.IsLoaded());
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> phase(-0.1f, 1.1f), period(0.0f, 5000.0f);
+    std::vector<float> periods, phases;
+    for (int run = 0; run < 300; ++run) {
+        const float p = run % 13 == 0 ? std::nanf("") : period(rng);
+        for (int k = 0; k < run % 23 + 1; ++k) {
+            periods.push_back(p);
+            phases.push_back(k % 17 == 5 ? std::nanf("") : (k % 11 == 3 ? 1.0f : phase(rng)));
+        }
+    }
+    const long n = static_cast<long>(periods.size());
+    std::vector<float> plain(periods.size()), avx2(periods.size());
+    dsp::forcePlainKernels(true);
+    set.FetchMappedBlock(periods.data(), phases.data(), plain.data(), n);
+    dsp::forcePlainKernels(false);
+    set.FetchMappedBlock(periods.data(), phases.data(), avx2.data(), n);
+    EXPECT_EQ(0, std::memcmp(plain.data(), avx2.data(), plain.size() * sizeof(float)));
 }
 
 }  // namespace
