@@ -9,7 +9,9 @@ bash scripts/setup.sh
 
 echo "== build the plug-ins, the host and the data folder"
 # Only what this job uses: the test command builds the tests and benchmarks.
-bash scripts/build.sh build -- Tarvon2 Tarvon TarvonFX tarvon-host tarvon_data
+# Optimised for speed (-O3): the plug-ins render faster, with output
+# identical to the test build's.
+bash scripts/build.sh build -DCMAKE_BUILD_TYPE=Release -- Tarvon2 Tarvon TarvonFX tarvon-host tarvon_data
 
 echo "== install the plug-ins"
 mkdir -p "$HOME/.vst"
