@@ -48,26 +48,12 @@ public:
         return static_cast<float>(vd + (static_cast<double>(k1) + twoK2 + twoK3 + static_cast<double>(k4)) * 0.16666666666666666);
     }
 
-    // The same step in one evaluation. With x held over the step the
-    // equation is linear, and the four evaluations above collapse exactly
-    // into v + c (x' - v) with c = g - g^2/2 + g^3/6 - g^4/24: the same
-    // integrator, a quarter of the chain each sample waits for. Only the
-    // rounding differs from RungeKuttaStep (the ladder's output moves by
-    // less than -100 dB full scale). The ladder's stages step this way;
-    // RungeKuttaStep stays the reference it is held to.
-    float IntegrateCollapsed(float x, double c) {
-        const float xo = x + static_cast<float>(offset);
-        offset = -offset;
-        value = static_cast<T>(CollapsedStep(xo, static_cast<float>(value), c));
-        return static_cast<float>(value);
-    }
+    // With x held over the step the equation is linear, and the four
+    // evaluations above collapse exactly into v + c (x' - v), with this c:
+    // the same step, one evaluation (the ladder steps its stages so).
     [[gnu::always_inline]] static double RungeKuttaFactor(float g) {
         const double gd = g;
         return gd * (1.0 + gd * (-0.5 + gd * (1.0 / 6.0 + gd * (-1.0 / 24.0))));
-    }
-    [[gnu::always_inline]] static float CollapsedStep(float xo, float v, double c) {
-        const double vd = v;
-        return static_cast<float>(vd + c * (static_cast<double>(xo) - vd));
     }
 
     T GetOffset() const { return offset; }

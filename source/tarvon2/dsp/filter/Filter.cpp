@@ -44,7 +44,8 @@ Filter::Filter()
 Filter::~Filter() = default;
 
 // Always inline: the loop around it then has its independent work in view.
-// c is the collapsed step's factor for g (TIntegrator::RungeKuttaFactor).
+// c is the collapsed step's factor for g (TIntegrator::RungeKuttaFactor,
+// ladder::collapsedLadder).
 template <bool Literal>
 [[gnu::always_inline]] inline Filter::LadderOut Filter::ladderStep(float u, float feedback, float g, double c) {
     const float x = u - feedback;
@@ -55,11 +56,14 @@ template <bool Literal>
         const float y4 = stages[3].Integrate(y3, g);
         return {x, y3, y4};
     } else {
-        const float y1 = stages[0].IntegrateCollapsed(x, c);
-        const float y2 = stages[1].IntegrateCollapsed(y1, c);
-        const float y3 = stages[2].IntegrateCollapsed(y2, c);
-        const float y4 = stages[3].IntegrateCollapsed(y3, c);
-        return {x, y3, y4};
+        float v[4], o[4];
+        for (int s = 0; s < 4; ++s) {
+            v[s] = stages[s].GetValue();
+            o[s] = stages[s].GetOffset();
+        }
+        ladder::collapsedLadder<1>(v, o, c, x);
+        for (int s = 0; s < 4; ++s) stages[s].SetState(v[s], o[s]);
+        return {x, v[2], v[3]};
     }
 }
 

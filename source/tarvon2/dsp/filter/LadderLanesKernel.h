@@ -65,11 +65,12 @@ template <int M, int L, bool Literal>
     }
     for (long i = 0; i < n; ++i) {
         float g[L], x[L], y[L], y3[L];
-        double c[L];
+        double c[L], h[L], y4[L];
         for (int l = 0; l < L; ++l) {
             const float u = gain[l] * in[l][i];
             g[l] = gs[l][i];
             c[l] = TIntegrator<float>::RungeKuttaFactor(g[l]);
+            h[l] = saturationFactor(g[l]);
             float fb;
             if constexpr (M == Filter::kLowpass18BlockResonance)
                 fb = memory[l] * blockK[l] * fbs[l][i];
@@ -78,27 +79,34 @@ template <int M, int L, bool Literal>
             x[l] = u - fb;
             y[l] = x[l];
         }
-        auto stage = [&](int st) {
-            for (int l = 0; l < L; ++l) {
-                const float xo = y[l] + offset[st][l];   // as TIntegrator::Integrate
-                offset[st][l] = -offset[st][l];
-                if constexpr (Literal)
+        if constexpr (Literal) {
+            auto stage = [&](int st) {
+                for (int l = 0; l < L; ++l) {
+                    const float xo = y[l] + offset[st][l];   // as TIntegrator::Integrate
+                    offset[st][l] = -offset[st][l];
                     value[st][l] = TIntegrator<float>::RungeKuttaStep(xo, value[st][l], g[l]);
-                else
-                    value[st][l] = TIntegrator<float>::CollapsedStep(xo, value[st][l], c[l]);
-                y[l] = value[st][l];
+                    y[l] = value[st][l];
+                }
+            };
+            stage(0);
+            stage(1);
+            stage(2);
+            for (int l = 0; l < L; ++l) y3[l] = y[l];
+            stage(3);
+        } else {
+            for (int l = 0; l < L; ++l) {
+                y4[l] = collapsedLadder<L>(&value[0][l], &offset[0][l], c[l], x[l]);
+                y3[l] = value[2][l];
+                y[l] = value[3][l];
             }
-        };
-        stage(0);
-        stage(1);
-        stage(2);
-        for (int l = 0; l < L; ++l) y3[l] = y[l];
-        stage(3);
+        }
         for (int l = 0; l < L; ++l) {
             if constexpr (M == Filter::kLowpass18BlockResonance)
                 memory[l] = plainFeedback(y[l]);
-            else
+            else if constexpr (Literal)
                 memory[l] = saturatedFeedback(g[l], y[l]);
+            else
+                memory[l] = rtanh(static_cast<float>(y4[l] * h[l]));
             out[l][i] = modeOutput<M>(x[l], y3[l], y[l], g[l], amps[l][i]);
         }
     }

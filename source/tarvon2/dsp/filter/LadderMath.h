@@ -16,6 +16,46 @@ namespace {
     return rtanh(static_cast<float>((2.0 - gd) * y * (1.0 - gd) + 1.032 * gd * y));
 }
 
+// The same argument as y4 times a factor of g alone, known before y4 is.
+[[gnu::always_inline]] inline double saturationFactor(float g) {
+    const double gd = g;
+    return (2.0 - gd) * (1.0 - gd) + 1.032 * gd;
+}
+
+// The four stages of one ladder step, each by the Runge-Kutta step
+// collapsed into one evaluation (TIntegrator::RungeKuttaFactor gives c):
+// stage s moves to v (1 - c) + c o + c x from its state v and offset o
+// towards its input x, the stage before's result. Unrolled, the fourth
+// stage is b4 + c^4 x, where b4 gathers what the four stages take from
+// their own states; all of that is known before the ladder's input x
+// arrives, so x reaches every stage through one multiply and one add. The
+// four-evaluation step (TIntegrator::Integrate, stage after stage) is the
+// same mathematics; only the rounding differs (in double here), and the
+// plug-in's output stays within -100 dB full scale of it.
+//
+// v and o: the four states and offsets, Stride floats apart. The states
+// take the rounded results and the offsets flip; the fourth stage is
+// returned unrounded.
+template <int Stride>
+[[gnu::always_inline]] inline double collapsedLadder(float* v, float* o, double c, double x) {
+    const double keep = 1.0 - c;
+    double a[4];
+    for (int s = 0; s < 4; ++s) {
+        a[s] = static_cast<double>(v[s * Stride]) * keep + c * static_cast<double>(o[s * Stride]);
+        o[s * Stride] = -o[s * Stride];
+    }
+    const double b2 = a[1] + c * a[0];
+    const double b3 = a[2] + c * b2;
+    const double b4 = a[3] + c * b3;
+    const double c2 = c * c, c3 = c2 * c, c4 = c3 * c;
+    const double y4 = b4 + c4 * x;
+    v[0] = static_cast<float>(a[0] + c * x);
+    v[Stride] = static_cast<float>(b2 + c2 * x);
+    v[2 * Stride] = static_cast<float>(b3 + c3 * x);
+    v[3 * Stride] = static_cast<float>(y4);
+    return y4;
+}
+
 // The plain modes have no saturation of their own. Their feedback stops at
 // these rails, far above what any note reaches (a full-scale sine on the
 // resonant peak at full resonance drives the fourth stage to about 10), so

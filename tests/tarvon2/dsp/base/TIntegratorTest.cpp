@@ -79,25 +79,3 @@ TEST(TIntegratorFloat, RungeKuttaFollowsTheExponential) {
 }
 
 }  // namespace
-
-// The collapsed step is the four-evaluation step's algebra in one
-// evaluation: over the ladder's whole range of g the two land within a
-// few float steps of each other, and both keep the alternating offset.
-TEST(TIntegrator, CollapsedStepLandsWhereTheFourEvaluationStepDoes) {
-    for (float g : {0.0f, 0.001f, 0.05f, 0.3f, 0.7f, 1.0f, 1.2f, 1.35f}) {
-        for (float x : {-3.0f, -0.2f, 0.0f, 1e-4f, 0.75f, 2.5f}) {
-            TIntegrator<float> literal, collapsed;
-            literal.SetState(0.4f, 1e-5f);
-            collapsed.SetState(0.4f, 1e-5f);
-            for (int step = 0; step < 50; ++step) {
-                const float a = literal.Integrate(x, g);
-                const float b = collapsed.IntegrateCollapsed(x, TIntegrator<float>::RungeKuttaFactor(g));
-                ASSERT_NEAR(a, b, 4.0f * std::numeric_limits<float>::epsilon() * std::max(1.0f, std::fabs(a)))
-                    << "g " << g << " x " << x << " step " << step;
-            }
-            EXPECT_EQ(literal.GetOffset(), collapsed.GetOffset());
-        }
-    }
-    TIntegrator<float> fresh;
-    EXPECT_NEAR(fresh.IntegrateCollapsed(1.0f, TIntegrator<float>::RungeKuttaFactor(1.0f)), 0.62500626f, 1e-7f);
-}
