@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "tarvon2/dsp/base/IOModule.h"
+#include "tarvon2/dsp/base/SettledRipple.h"
 #include "tarvon2/dsp/modules/DelayLine.h"
 #include "tarvon2/dsp/modules/Envelope.h"
 #include "tarvon2/dsp/modules/EnvelopeFollower.h"
@@ -237,9 +238,15 @@ void Tarvon::smoothWheelAndPressure(const render::BlockConstants& k, bool settle
         wheel.Load(w);
         pressure.Load(p);
     }
-    for (int i = 0; i < n; ++i) {
-        b.modWheel[i] = static_cast<float>(wheel.QIntegrate(w, coef));
-        b.pressure[i] = static_cast<float>(pressure.QIntegrate(p, coef));
+    if (referenceRender) {
+        for (int i = 0; i < n; ++i) {
+            b.modWheel[i] = static_cast<float>(wheel.QIntegrate(w, coef));
+            b.pressure[i] = static_cast<float>(pressure.QIntegrate(p, coef));
+        }
+    } else {
+        // A wheel left alone has settled: its ripple fills the block.
+        dsp::smoothConstant(wheel, w, coef, b.modWheel, n);
+        dsp::smoothConstant(pressure, p, coef, b.pressure, n);
     }
     wheelSmoother = wheel;
     pressureSmoother = pressure;
@@ -330,10 +337,22 @@ void Tarvon::applyOutputGain(const float* P, bool settle, float* out0, float* ou
     TIntegrator<float> gain = outputGain;
     const float level = P[kMasterVolume];
     if (settle) gain.Load(level);
-    for (int i = 0; i < n; ++i) {
-        const float g = gain.QIntegrate(level, 0.001f);
-        out0[i] *= g;
-        out1[i] *= g;
+    constexpr float kGainLag = 0.001f;
+    dsp::Ripple<float> ripple;
+    if (!referenceRender && dsp::settledRipple(gain, level, kGainLag, ripple)) {
+        // Settled on the volume: the gain alternates between two values.
+        for (int i = 0; i < n; ++i) {
+            const float g = dsp::rippleAt(ripple, i);
+            out0[i] *= g;
+            out1[i] *= g;
+        }
+        dsp::endRipple(gain, ripple, n);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const float g = gain.QIntegrate(level, kGainLag);
+            out0[i] *= g;
+            out1[i] *= g;
+        }
     }
     outputGain = gain;
 }

@@ -32,6 +32,12 @@ void runInverter(Inverter& inverter, float* input, float* output, bool converter
     inverter.blockProcess(n);
 }
 
+bool allZero(const float* x, int n) {
+    bool zero = true;
+    for (int i = 0; i < n; ++i) zero &= x[i] == 0.0f;
+    return zero;
+}
+
 // A pulse width folded back into 0..1.
 inline float fold(float x) { return x < 0.0f ? -x : (x > 1.0f ? 2.0f - x : x); }
 
@@ -51,7 +57,8 @@ VoiceStages::VoiceStages(const VoiceBlock& block)
       S(block.sockets),
       n(block.n),
       n2(2 * block.n),
-      syncOn(block.k->P[kSync2to1] != 0.0f) {}
+      syncOn(block.k->P[kSync2to1] != 0.0f),
+      accentShut(allZero(block.buffers->accentGate, block.n)) {}
 
 void VoiceStages::begin(Voice* const* all, int count) {
     voices = all;
@@ -357,6 +364,11 @@ void VoiceStages::accentSweep() {
     TIntegrator<double> sweep = *block.accentSweep;
     const float accent = P[kAccentAmount];
     const double rise = k.accentRise, fall = k.accentFall;
+    if (accentShut && !block.referenceRender) {
+        fallingSweep(sweep, fall);
+        *block.accentSweep = sweep;
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         const double target = b.vcfEnvOut[i] * accent;
         if (b.accentGate[i] != 0.0f && target > sweep.GetValue())
@@ -366,6 +378,31 @@ void VoiceStages::accentSweep() {
         b.accentSweep[i] = static_cast<float>(sweep.GetValue());
     }
     *block.accentSweep = sweep;
+}
+
+// With the accent gate shut all block the sweep only falls, whatever the
+// voice: a chain of steps toward 0 with one coefficient. Once it has
+// settled into the ripple of its offset, the value two steps back comes
+// round again, and from there the chain repeats that pair exactly: the
+// rest of the block is filled from it.
+void VoiceStages::fallingSweep(TIntegrator<double>& sweep, double fall) {
+    float* out = b.accentSweep;
+    double older = 0.0, old = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double v = sweep.QIntegrate(0.0, fall);
+        out[i] = static_cast<float>(v);
+        if (i >= 2 && v == older) {
+            // Settled: the value at i + 2m is v, at i + 2m + 1 it is old.
+            for (int j = i + 1; j < n; ++j) out[j] = out[j - 2];
+            const bool evenRest = (n - 1 - i) % 2 == 0;
+            double offset = sweep.GetOffset();
+            if ((n - 1 - i) % 2 != 0) offset = -offset;
+            sweep.SetState(evenRest ? v : old, offset);
+            return;
+        }
+        older = old;
+        old = v;
+    }
 }
 
 // Attenuator 1 (bias output) and inverter 1; they run only when cords exist.

@@ -83,6 +83,7 @@ private:
     void envelopes(Voice& voice, int index);
     void runEnvelopeLanes(int from);
     void accentSweep();
+    void fallingSweep(TIntegrator<double>& sweep, double fall);
     void attenuatorAndInverter1(Voice& voice);
     void modulationGenerator(Voice& voice);
     void attenuatorAndInverter2(Voice& voice);
@@ -114,6 +115,7 @@ private:
     const int n;             // samples at the base rate
     const int n2;            // samples at the oscillators' double rate
     const bool syncOn;       // hard sync: VCO-1 resets VCO-2
+    const bool accentShut;   // the accent gate is 0 all block
     GainLag gainLags[FilterLanes::kLanes] = {};
     int gainLanes = 0;
     Voice* const* voices = nullptr;

@@ -87,8 +87,8 @@ void commonPatch(Harness& h) {
 }
 
 // Twelve voices, so the lanes fill once and run part-full once per block,
-// with notes coming and going, the MG on the amplifier, the accent sweep,
-// an attenuator and a pitch-bend wheel in play.
+// with notes coming and going, the MG on the amplifier, the accent sweep
+// held and let go, an attenuator and the mod wheel in play.
 void manyVoices(Harness& h, int b) {
     Tarvon& e = *h.engine;
     if (b == 0) {
@@ -107,6 +107,12 @@ void manyVoices(Harness& h, int b) {
     if (b % 6 == 0 && b < 90) h.midi(b % 256, 0x90, 30 + (b * 7) % 50, 40 + b % 80);
     if (b % 6 == 3 && b > 20 && b < 100) h.midi(11, 0x80, 30 + ((b - 21) * 7) % 50, 0);
     if (b == 50) e.setParameter(kFilterCutoff, 0.8f);
+    // The accent let go with its fastest fall: the sweep settles within the
+    // blocks that follow.
+    if (b == 70) {
+        e.setParameter(kAccentManual, 0.0f);
+        e.setParameter(kAccentDecay, 0.0f);
+    }
     if (b == 60) h.midi(0, 0xB0, 1, 100);   // mod wheel
     // Without a cord into an envelope's level the voices' envelopes run
     // side by side ahead of their turns; with one, voice by voice.
@@ -117,7 +123,32 @@ void manyVoices(Harness& h, int b) {
     changeDuringSilence(h, b);
 }
 
+// One long held note after a move of the wheel, the pressure and the
+// volume: the smoothers, the envelopes and the lags come to rest on their
+// targets and ripple from there.
+void longHold(Harness& h, int b) {
+    Tarvon& e = *h.engine;
+    if (b == 0) {
+        e.setMidiMode(1);
+        e.setNoteMode(1);
+        e.setParameter(kVcaSustain, 1.0f);
+        e.setParameter(kVcfSustain, 0.5f);
+        e.setParameter(kVcaDecay, 0.0f);
+        e.setParameter(kVcfDecay, 0.0f);
+        h.midi(0, 0x90, 45, 100);
+        h.midi(0, 0x90, 57, 100);
+        ASSERT_TRUE(e.MakeConnection(kSockModWheel, kSockVcfCvInput));
+        ASSERT_TRUE(e.MakeConnection(kSockChannelPressure, kSockVco2CvInput));
+    }
+    if (b == 3) {
+        h.midi(0, 0xB0, 1, 90);   // mod wheel
+        h.midi(0, 0xD0, 70, 0);   // channel pressure
+        e.setParameter(kMasterVolume, 0.6f);
+    }
+}
+
 const Scene kScenes[] = {
+    {"SmoothersSettleUnderALongNote", 420, longHold},
     {"TwelveVoicesComingAndGoing", 140, manyVoices},
     {"PolyphonicNotesAfterASilence", 140,
      [](Harness& h, int b) {
@@ -180,7 +211,7 @@ TEST_P(RenderPaths, TheUsualPathRendersAsTheReferenceBitForBit) {
     // The part after the silence (or the change of settings) must sound,
     // or the comparison says little.
     float peak = 0.0f;
-    for (size_t i = reference.size() * 100 / 140; i < reference.size(); ++i)
+    for (size_t i = reference.size() * 5 / 7; i < reference.size(); ++i)
         peak = std::fmax(peak, std::fabs(reference[i]));
     EXPECT_GT(peak, 0.01f);
     size_t firstDifference = reference.size();

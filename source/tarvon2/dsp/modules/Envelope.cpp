@@ -1,6 +1,7 @@
 #include "tarvon2/dsp/modules/Envelope.h"
 
 #include "tarvon2/dsp/base/DspMath.h"
+#include "tarvon2/dsp/base/SettledRipple.h"
 
 Envelope::Envelope()
     : state(kRelease), attackStep(0.0f), decayCoeff(0.0f), sustain(0.0f), releaseCoeff(0.0f),
@@ -172,10 +173,14 @@ bool Envelope::Run::steady() const {
     return !gate && !trigger && !gain && !accent && envelope->state.load(std::memory_order_relaxed) != kAttack;
 }
 
-// Steady envelopes step side by side, two to a register. A state change
-// from another thread during the block applies from the next block on.
+// Steady envelopes step side by side, two to a register; one settled
+// into the ripple around its target is filled from it. A state change from
+// another thread during the block applies from the next block on.
 void Envelope::runSteady(Run* runs, int m, long n) {
     SteadyLanes set = {};
+    int slot[kMaxGroup];
+    dsp::Ripple<double> ripple[kMaxGroup];
+    int stepping = 0;
     for (int e = 0; e < m; ++e) {
         const Run& r = runs[e];
         const int s = r.envelope->state.load(std::memory_order_relaxed);
@@ -186,16 +191,23 @@ void Envelope::runSteady(Run* runs, int m, long n) {
         } else if (s == kRelease) {
             coeff = r.release;
         }
-        set.value[e / 2][e % 2] = r.level.GetValue();
-        set.offset[e / 2][e % 2] = r.level.GetOffset();
-        set.target[e / 2][e % 2] = target;
-        set.coeff[e / 2][e % 2] = coeff;
+        if (dsp::settledRipple(r.level, target, coeff, ripple[e])) {
+            slot[e] = -1;
+            continue;
+        }
+        slot[e] = stepping;
+        set.value[stepping / 2][stepping % 2] = r.level.GetValue();
+        set.offset[stepping / 2][stepping % 2] = r.level.GetOffset();
+        set.target[stepping / 2][stepping % 2] = target;
+        set.coeff[stepping / 2][stepping % 2] = coeff;
+        ++stepping;
     }
-    const int pairs = (m + 1) / 2;
+    const int pairs = (stepping + 1) / 2;
     alignas(16) Double2 steps[kChunk][kMaxPairs];
     for (long done = 0; done < n;) {
         const int c = static_cast<int>(n - done < kChunk ? n - done : kChunk);
         switch (pairs) {
+            case 0: break;
             case 1: stepSteady<1>(set, steps, c); break;
             case 2: stepSteady<2>(set, steps, c); break;
             case 3: stepSteady<3>(set, steps, c); break;
@@ -207,11 +219,22 @@ void Envelope::runSteady(Run* runs, int m, long n) {
         }
         for (int e = 0; e < m; ++e) {
             float* out = runs[e].out + done;
-            for (int i = 0; i < c; ++i) out[i] = static_cast<float>(steps[i][e / 2][e % 2]);
+            const int v = slot[e];
+            if (v < 0) {
+                for (int i = 0; i < c; ++i) out[i] = static_cast<float>(dsp::rippleAt(ripple[e], done + i));
+            } else {
+                for (int i = 0; i < c; ++i) out[i] = static_cast<float>(steps[i][v / 2][v % 2]);
+            }
         }
         done += c;
     }
-    for (int e = 0; e < m; ++e) runs[e].level.SetState(set.value[e / 2][e % 2], set.offset[e / 2][e % 2]);
+    for (int e = 0; e < m; ++e) {
+        const int v = slot[e];
+        if (v < 0)
+            dsp::endRipple(runs[e].level, ripple[e], n);
+        else
+            runs[e].level.SetState(set.value[v / 2][v % 2], set.offset[v / 2][v % 2]);
+    }
 }
 
 void Envelope::blockProcessGroup(Envelope* const* envelopes, int count, long n) {

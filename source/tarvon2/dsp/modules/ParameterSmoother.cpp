@@ -1,5 +1,7 @@
 #include "tarvon2/dsp/modules/ParameterSmoother.h"
 
+#include "tarvon2/dsp/base/SettledRipple.h"
+
 ParameterSmoother::ParameterSmoother() = default;
 
 ParameterSmoother::~ParameterSmoother() = default;
@@ -95,27 +97,36 @@ void ParameterSmoother::blockProcessGroup(ParameterSmoother* const* smoothers, i
         return;
     }
     // Every channel with a buffer takes a lane, in order, so a buffer two
-    // channels share ends with the later channel's value.
+    // channels share ends with the later channel's value. A channel settled
+    // on its target is filled from its ripple; the others step side by side.
     Channel* lane[kMaxLanes];
-    int lanes = 0;
+    bool settled[kMaxLanes];
+    dsp::Ripple<float> ripple[kMaxLanes];
+    int slot[kMaxLanes];
+    int lanes = 0, stepping = 0;
+    LaneSet set = {};
     for (int s = 0; s < count; ++s)
-        for (Channel& c : smoothers[s]->channels)
-            if (c.out) lane[lanes++] = &c;
+        for (Channel& c : smoothers[s]->channels) {
+            if (!c.out) continue;
+            settled[lanes] = dsp::settledRipple(c.smoother, c.target, c.coeff, ripple[lanes]);
+            slot[lanes] = settled[lanes] ? -1 : stepping;
+            if (!settled[lanes]) {
+                set.value[stepping / 4][stepping % 4] = c.smoother.GetValue();
+                set.offset[stepping / 4][stepping % 4] = c.smoother.GetOffset();
+                set.target[stepping / 4][stepping % 4] = c.target;
+                set.coeff[stepping / 4][stepping % 4] = c.coeff;
+                ++stepping;
+            }
+            lane[lanes++] = &c;
+        }
     if (lanes == 0) return;
 
-    LaneSet set = {};
-    for (int l = 0; l < lanes; ++l) {
-        const Channel& c = *lane[l];
-        set.value[l / 4][l % 4] = c.smoother.GetValue();
-        set.offset[l / 4][l % 4] = c.smoother.GetOffset();
-        set.target[l / 4][l % 4] = c.target;
-        set.coeff[l / 4][l % 4] = c.coeff;
-    }
-    const int vectors = (lanes + 3) / 4;
+    const int vectors = (stepping + 3) / 4;
     alignas(16) Float4 steps[kChunk][kMaxVectors];
     for (long done = 0; done < n;) {
         const int m = static_cast<int>(n - done < kChunk ? n - done : kChunk);
         switch (vectors) {
+            case 0: break;
             case 1: stepLanes<1>(set, steps, m); break;
             case 2: stepLanes<2>(set, steps, m); break;
             case 3: stepLanes<3>(set, steps, m); break;
@@ -123,9 +134,20 @@ void ParameterSmoother::blockProcessGroup(ParameterSmoother* const* smoothers, i
         }
         for (int l = 0; l < lanes; ++l) {
             float* out = lane[l]->out + done;
-            for (int i = 0; i < m; ++i) out[i] = steps[i][l / 4][l % 4];
+            const int v = slot[l];
+            if (v < 0) {
+                for (int i = 0; i < m; ++i) out[i] = dsp::rippleAt(ripple[l], done + i);
+            } else {
+                for (int i = 0; i < m; ++i) out[i] = steps[i][v / 4][v % 4];
+            }
         }
         done += m;
     }
-    for (int l = 0; l < lanes; ++l) lane[l]->smoother.SetState(set.value[l / 4][l % 4], set.offset[l / 4][l % 4]);
+    for (int l = 0; l < lanes; ++l) {
+        const int v = slot[l];
+        if (v < 0)
+            dsp::endRipple(lane[l]->smoother, ripple[l], n);
+        else
+            lane[l]->smoother.SetState(set.value[v / 4][v % 4], set.offset[v / 4][v % 4]);
+    }
 }

@@ -104,18 +104,33 @@ void Oscillator::runPhases(long n) {
     const double ooRate = sampleRateInverse();
     if (syncOut)
         for (long i = 0; i < n; ++i) syncOut[i] = 0.0f;
+    // First what needs no phase, once per base sample for its two steps:
+    // the period, and half the increment parked in the phase output, which
+    // the second pass reads before it writes the phase there. The phase's
+    // chain of additions then carries nothing else.
+    float inc = increment;
+    for (long j = 0; 2 * j < n; ++j) {
+        // Up to the base sample rate: a step of at most half a cycle, so a
+        // single subtraction always wraps the phase back into 0..1.
+        inc = dsp::sanitize(static_cast<float>(freq[j] * ooRate), 0.0f, 1.0f);
+        const float period = inc > 0.0f ? 1.0f / inc : kStandingPeriod;
+        const float half = inc * 0.5f;
+        periodOut[2 * j] = period;
+        phaseOut[2 * j] = half;
+        if (2 * j + 1 < n) {
+            periodOut[2 * j + 1] = period;
+            phaseOut[2 * j + 1] = half;
+        }
+    }
     // The state in locals while the loop runs: the output stores could
     // otherwise alias it and force every step through memory.
     double ph = phase;
-    float sk = skew, inc = increment;
+    float sk = skew;
     for (long i = 0; i < n; ++i) {
-        // Up to the base sample rate: a step of at most half a cycle, so a
-        // single subtraction always wraps the phase back into 0..1.
-        inc = dsp::sanitize(static_cast<float>(freq[i / 2] * ooRate), 0.0f, 1.0f);
+        const float half = phaseOut[i];
         if (reset && reset[i] != 0.0f) ph = 0.0;   // NaN counts as a pulse
         phaseOut[i] = static_cast<float>(ph);
-        periodOut[i] = inc > 0.0f ? 1.0f / inc : kStandingPeriod;
-        ph += static_cast<double>(inc * 0.5f * sk);
+        ph += static_cast<double>(half * sk);
         if (ph > 1.0) {
             // The remainder is kept even when a slave listens: dropping it
             // would lengthen every cycle by up to one step and flatten the

@@ -331,9 +331,12 @@ TEST(Envelope, SteadyEnvelopesInAGroupMatchTheirOwnRunsBitForBit) {
         std::vector<float> outAlone(static_cast<std::size_t>(count) * kBlock), outGrouped(outAlone.size());
         std::vector<Envelope*> group;
         for (Envelope& e : grouped) group.push_back(&e);
-        for (int block = 0; block < 40; ++block) {
+        // Forty blocks with notes started, released and closed, then eighty
+        // in which every envelope settles on its target.
+        for (int block = 0; block < 120; ++block) {
+            const bool events = block < 40;
             for (int e = 0; e < count; ++e) {
-                for (int copy = 0; copy < 2; ++copy) {
+                for (int copy = 0; copy < 2 && events; ++copy) {
                     Envelope& env = copy == 0 ? alone[static_cast<std::size_t>(e)] : grouped[static_cast<std::size_t>(e)];
                     float* out = (copy == 0 ? outAlone : outGrouped).data() + e * kBlock;
                     env.setOutput(Envelope::kOutEnvelope, out);

@@ -74,11 +74,12 @@ TEST(ParameterSmoother, ChannelsWithoutBufferWriteNothing) {
     EXPECT_TRUE(a.guardsIntact());
 }
 
-// Smoothers run as a group step side by side; every channel must get the
-// values, bit for bit, that it gets when its smoother runs alone: groups of
-// one to five smoothers (five: more than one group), channels without a
-// buffer, a buffer two channels share, and blocks shorter and longer than
-// the group's inner stretch.
+// Smoothers run as a group step side by side, and a channel settled into
+// its ripple is filled from it; every channel must get the values, bit for
+// bit, that it gets when its smoother runs alone: groups of one to five
+// smoothers (five: more than one group), channels without a buffer, a
+// buffer two channels share, blocks shorter and longer than the group's
+// inner stretch, odd and even, and targets held until they settle.
 TEST(ParameterSmoother, AGroupGivesEveryChannelItsValuesBitForBit) {
     std::mt19937 rng(1234);
     std::uniform_real_distribution<float> value(-2.0f, 2.0f), coef(0.0f, 1.0f);
@@ -96,11 +97,17 @@ TEST(ParameterSmoother, AGroupGivesEveryChannelItsValuesBitForBit) {
         };
         ParameterSmoother* group[5];
         for (int s = 0; s < count; ++s) group[s] = &grouped[s];
-        for (long n : {1L, 63L, 64L, 65L, 300L, 7L}) {
+        // Blocks of every length with new targets, then the same targets
+        // held until the channels settle into their ripple.
+        std::vector<long> blocks = {1L, 63L, 64L, 65L, 300L, 7L};
+        for (int held = 0; held < 120; ++held) blocks.push_back(held % 3 == 0 ? 65L : 2L + held % 2);
+        for (std::size_t blockIndex = 0; blockIndex < blocks.size(); ++blockIndex) {
+            const long n = blocks[blockIndex];
+            const bool newTargets = blockIndex < 6;
             for (int s = 0; s < count; ++s) {
-                for (int c = 0; c < 4; ++c) {
+                for (int c = 0; c < 4 && newTargets; ++c) {
                     targets[s][c] = value(rng);
-                    coeffs[s][c] = c == 3 ? 1.0f : coef(rng);
+                    coeffs[s][c] = c == 3 ? 1.0f : (c == 2 ? 0.5f : coef(rng));
                 }
                 wire(alone[s], aloneOut, s);
                 wire(grouped[s], groupedOut, s);

@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "SourcesTestSupport.h"
 #include "support/SignalMeasure.h"
+#include "tarvon2/dsp/base/DspMath.h"
 
 namespace {
 
@@ -357,6 +358,68 @@ TEST(Oscillator, ThePulseSoundsTheSameWithAndWithoutItsScratchBuffer) {
             float peak = 0.0f;
             for (float v : a) peak = std::fmax(peak, std::fabs(v));
             EXPECT_GT(peak, 0.1f);
+        }
+    }
+}
+
+// The phase stage step by step, as a reference: the increment, the phase
+// and period outputs, the skewed advance and the wrap with its sync pulse.
+struct PhaseReference {
+    double phase = 0.0;
+    float skew = 1.0015f;
+
+    void run(const float* freq, const float* reset, float* phaseOut, float* periodOut, float* syncOut, long n) {
+        const double ooRate = 1.0 / 44100.0;
+        for (long i = 0; i < n; ++i) {
+            const float inc = dsp::sanitize(static_cast<float>(freq[i / 2] * ooRate), 0.0f, 1.0f);
+            if (reset && reset[i] != 0.0f) phase = 0.0;
+            phaseOut[i] = static_cast<float>(phase);
+            periodOut[i] = inc > 0.0f ? 1.0f / inc : 1.0e7f;
+            phase += static_cast<double>(inc * 0.5f * skew);
+            if (syncOut) syncOut[i] = 0.0f;
+            if (phase > 1.0) {
+                phase -= 1.0;
+                skew = 1.0f / skew;
+                if (syncOut) syncOut[i] = 1.0f;
+            }
+        }
+    }
+};
+
+// The phase stage works out the periods and increments first and then runs
+// the phase alone; its phase, period and sync outputs must be those of the
+// step-by-step reference, bit for bit: gliding, jumping, zero, negative,
+// NaN and above-Nyquist frequencies, a sync input, odd block lengths.
+TEST(Oscillator, ThePhaseStageMatchesTheStepByStepReferenceBitForBit) {
+    SampleRate rate(44100.0f);
+    Oscillator osc;
+    osc.setAliasingFree(false);
+    PhaseReference ref;
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> hz(20.0f, 5000.0f), unit(0.0f, 1.0f);
+    std::vector<float> freq(65), reset(129), out(129), phase(129), period(129), sync(129);
+    std::vector<float> refPhase(129), refPeriod(129), refSync(129);
+    osc.setInput(Oscillator::kFrequencyInput, freq.data());
+    osc.setOutput(Oscillator::kAudioOutput, out.data());
+    osc.setOutput(Oscillator::kPhaseOutput, phase.data());
+    osc.setOutput(Oscillator::kPeriodOutput, period.data());
+    for (int block = 0; block < 300; ++block) {
+        const float special[] = {0.0f, -30.0f, std::nanf(""), 60000.0f, 22050.0f};
+        for (std::size_t j = 0; j < freq.size(); ++j)
+            freq[j] = block % 9 == 4 ? special[j % 5] : (block % 3 == 0 ? hz(rng) : 110.0f + static_cast<float>(block + j));
+        const bool synced = block % 4 == 1;
+        for (float& r : reset) r = unit(rng) < 0.02f ? 1.0f : 0.0f;
+        osc.setInput(Oscillator::kSyncInput, synced ? reset.data() : nullptr);
+        osc.setOutput(Oscillator::kSyncOutput, block % 2 == 0 ? sync.data() : nullptr);
+        const long n = block % 5 == 2 ? 129 : 128 - block % 7 * 2;
+        osc.blockProcess(n);
+        ref.run(freq.data(), synced ? reset.data() : nullptr, refPhase.data(), refPeriod.data(),
+                block % 2 == 0 ? refSync.data() : nullptr, n);
+        const auto bytes = static_cast<std::size_t>(n) * sizeof(float);
+        ASSERT_EQ(0, std::memcmp(phase.data(), refPhase.data(), bytes)) << "block " << block;
+        ASSERT_EQ(0, std::memcmp(period.data(), refPeriod.data(), bytes)) << "block " << block;
+        if (block % 2 == 0) {
+            ASSERT_EQ(0, std::memcmp(sync.data(), refSync.data(), bytes)) << "block " << block;
         }
     }
 }
