@@ -34,8 +34,27 @@ inline __m256 interpolate8(__m256 x, const float* table, int size, int entries) 
     const __m256i i = _mm256_cvttps_epi32(at);                                            // toward zero
     __m256 frac = _mm256_sub_ps(at, _mm256_cvtepi32_ps(i));
     frac = _mm256_blendv_ps(frac, one, high);
-    const __m256 t0 = _mm256_i32gather_ps(table, i, 4);
-    const __m256 t1 = _mm256_i32gather_ps(table + 1, i, 4);
+    // Eight pairs of neighbours read one by one: faster than two gathers
+    // on processors whose gathers are slow, and no slower elsewhere.
+    alignas(32) int at8[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at8), i);
+    __m128 pairs[4];
+    for (int l = 0; l < 4; ++l) {
+        const __m128d lo = _mm_castps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + at8[l]))));
+        const __m128d hi = _mm_loadh_pd(lo, reinterpret_cast<const double*>(table + at8[l + 4]));
+        pairs[l] = _mm_castpd_ps(hi);   // t[i_l], t[i_l + 1], t[i_l+4], t[i_l+4 + 1]
+    }
+    // pairs[l] = a_l0 a_l1 b_l0 b_l1 (a: lanes 0..3, b: lanes 4..7)
+    const __m128 a01 = _mm_shuffle_ps(pairs[0], pairs[1], _MM_SHUFFLE(1, 0, 1, 0));   // a00 a01 a10 a11
+    const __m128 a23 = _mm_shuffle_ps(pairs[2], pairs[3], _MM_SHUFFLE(1, 0, 1, 0));
+    const __m128 b01 = _mm_shuffle_ps(pairs[0], pairs[1], _MM_SHUFFLE(3, 2, 3, 2));
+    const __m128 b23 = _mm_shuffle_ps(pairs[2], pairs[3], _MM_SHUFFLE(3, 2, 3, 2));
+    const __m128 aT0 = _mm_shuffle_ps(a01, a23, _MM_SHUFFLE(2, 0, 2, 0));   // t[i] for lanes 0..3
+    const __m128 aT1 = _mm_shuffle_ps(a01, a23, _MM_SHUFFLE(3, 1, 3, 1));   // t[i + 1]
+    const __m128 bT0 = _mm_shuffle_ps(b01, b23, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 bT1 = _mm_shuffle_ps(b01, b23, _MM_SHUFFLE(3, 1, 3, 1));
+    const __m256 t0 = _mm256_insertf128_ps(_mm256_castps128_ps256(aT0), bT0, 1);
+    const __m256 t1 = _mm256_insertf128_ps(_mm256_castps128_ps256(aT1), bT1, 1);
     const __m256d ones = _mm256_set1_pd(1.0);
     auto half = [&](__m256d f, __m256d a, __m256d b) {
         return _mm256_fmadd_pd(f, b, _mm256_mul_pd(_mm256_sub_pd(ones, f), a));   // f x b exact
