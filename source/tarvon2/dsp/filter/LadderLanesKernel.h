@@ -100,12 +100,23 @@ template <int M, int L, bool Literal>
                 y[l] = value[3][l];
             }
         }
+        if constexpr (M != Filter::kLowpass18BlockResonance && !Literal && L >= 4) {
+            // Four lanes at a time; the last four overlap the ones before
+            // when L is no multiple of four (they compute the same again).
+            for (int l0 = 0; l0 < L; l0 += 4) {
+                const int at = l0 + 4 <= L ? l0 : L - 4;
+                Doubles4 arg;
+                for (int j = 0; j < 4; ++j) arg[j] = y4[at + j] * h[at + j];
+                const Floats4 fb = rtanh4(__builtin_convertvector(arg, Floats4));
+                for (int j = 0; j < 4; ++j) memory[at + j] = fb[j];
+            }
+        }
         for (int l = 0; l < L; ++l) {
             if constexpr (M == Filter::kLowpass18BlockResonance)
                 memory[l] = plainFeedback(y[l]);
             else if constexpr (Literal)
                 memory[l] = saturatedFeedback(g[l], y[l]);
-            else
+            else if constexpr (L < 4)
                 memory[l] = rtanh(static_cast<float>(y4[l] * h[l]));
             out[l][i] = modeOutput<M>(x[l], y3[l], y[l], g[l], amps[l][i]);
         }

@@ -9,6 +9,24 @@
 namespace ladder {
 namespace {
 
+// rtanh of four values side by side, for lanes the compiler would otherwise
+// take one at a time through rtanh's branches. A value clamped to +-3 gives
+// exactly +-1 (3 x 36 / 108), rtanh's rails, so the clamp replaces the
+// branches; a NaN passes the clamp and stays NaN, as in rtanh. The same
+// roundings as rtanh, lane by lane.
+using Floats4 = float __attribute__((vector_size(16)));
+using Doubles4 = double __attribute__((vector_size(32)));
+
+[[gnu::always_inline]] inline Floats4 rtanh4(Floats4 x) {
+    const Floats4 lo = {-3.0f, -3.0f, -3.0f, -3.0f}, hi = {3.0f, 3.0f, 3.0f, 3.0f};
+    x = x < lo ? lo : x;
+    x = x > hi ? hi : x;
+    const Floats4 x2 = x * x;
+    const Floats4 numerator = x * (x2 + 27.0f);
+    const Doubles4 denominator = 9.0 * __builtin_convertvector(x2, Doubles4) + 27.0;
+    return __builtin_convertvector(__builtin_convertvector(numerator, Doubles4) / denominator, Floats4);
+}
+
 // The saturated modes' feedback: rtanh of (2 - g) y4 (1 - g) + 1.032 g y4,
 // the argument in double.
 [[gnu::always_inline]] inline float saturatedFeedback(float g, float y4) {

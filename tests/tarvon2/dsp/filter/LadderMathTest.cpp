@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "tarvon2/dsp/base/TIntegrator.h"
 
@@ -44,4 +46,21 @@ TEST(LadderMath, SaturationFactorGivesTheSaturatedArgument) {
             const double gd = g;
             EXPECT_NEAR(y * ladder::saturationFactor(g), (2.0 - gd) * y * (1.0 - gd) + 1.032 * gd * y, 1e-12);
         }
+}
+
+TEST(LadderMath, FourSideBySideSaturationsAreRtanhBitForBit) {
+    std::vector<float> xs = {0.0f, -0.0f, 3.0f, -3.0f, std::nextafter(3.0f, 4.0f), std::nextafter(-3.0f, -4.0f),
+                             1e19f, -1e19f, 1e30f, std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min()};
+    for (int i = -40000; i <= 40000; ++i) xs.push_back(static_cast<float>(i) * 1e-4f);
+    while (xs.size() % 4) xs.push_back(0.5f);
+    for (std::size_t i = 0; i < xs.size(); i += 4) {
+        const ladder::Floats4 y = ladder::rtanh4(ladder::Floats4{xs[i], xs[i + 1], xs[i + 2], xs[i + 3]});
+        for (int j = 0; j < 4; ++j) {
+            const float a = rtanh(xs[i + j]), b = y[j];
+            ASSERT_EQ(0, std::memcmp(&a, &b, sizeof a)) << xs[i + j];
+        }
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(std::isnan(ladder::rtanh4(ladder::Floats4{nan, 0.0f, 0.0f, 0.0f})[0]));
 }
