@@ -1,5 +1,7 @@
 #include "mycommon/dsp/FIRfilter.h"
 
+#include "mycommon/dsp/HalfBandSums.h"
+
 #include <algorithm>
 
 const double fir1_33[33] = {
@@ -45,10 +47,13 @@ double FIRfilter::Process(double x) {
 // led by the history it needs. Every result then sums its terms in
 // Process33's order (centre first, odd taps upwards) over plain rows the
 // compiler can run several results at a time on.
-void FIRfilter::Decimate33(const float* in, long pairs, float* out, float gain) {
-    constexpr int kChunk = 64;
-    constexpr int kOddPast = 16, kEvenPast = 8;
-    const double* t = fir1_33;
+void halfBandSumsPlain(const double* __restrict odd, const double* __restrict even, double* __restrict acc) {
+    halfband::sums(odd, even, acc);
+}
+
+void FIRfilter::Decimate33(const float* in, long pairs, float* out, float gain, HalfBandSums sums) {
+    constexpr int kChunk = halfband::kChunk;
+    constexpr int kOddPast = halfband::kOddPast, kEvenPast = halfband::kEvenPast;
     double odd[kOddPast + kChunk], even[kEvenPast + kChunk], acc[kChunk];
     while (pairs > 0) {
         const int p = static_cast<int>(std::min<long>(pairs, kChunk));
@@ -61,15 +66,10 @@ void FIRfilter::Decimate33(const float* in, long pairs, float* out, float gain) 
             even[kEvenPast + k] = in[2 * k];
             odd[kOddPast + k] = in[2 * k + 1];
         }
-        // A short chunk is padded with zeros: the sums below always run over
-        // a whole chunk, a fixed count the compiler vectorises without a tail.
+        // A short chunk is padded with zeros: the sums always run over a
+        // whole chunk, a fixed count the compiler vectorises without a tail.
         for (int k = p; k < kChunk; ++k) even[kEvenPast + k] = odd[kOddPast + k] = 0.0;
-        for (int k = 0; k < kChunk; ++k) acc[k] = t[16] * even[k];
-        for (int i = 0; i < 16; ++i) {
-            const double c = t[2 * i + 1];
-            const double* row = odd + (kOddPast - 1 - i);
-            for (int k = 0; k < kChunk; ++k) acc[k] += c * row[k];
-        }
+        sums(odd, even, acc);
         // The history as 2p single steps leave it (read before out is
         // written: the caller may decimate in place).
         const int steps = 2 * p;

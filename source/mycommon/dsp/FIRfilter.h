@@ -9,6 +9,13 @@
 // tap except the centre (16) is zero.
 extern const double fir1_33[33];
 
+// The decimator's sums over one stretch of kept results (HalfBandSums.h),
+// in two copies with the same results: one for any x86-64 processor, one
+// for AVX2, which only a processor that has it may run.
+using HalfBandSums = void (*)(const double* odd, const double* even, double* acc);
+void halfBandSumsPlain(const double* odd, const double* even, double* acc);
+void halfBandSumsAvx2(const double* odd, const double* even, double* acc);
+
 class FIRfilter {
 public:
     static constexpr int kHalfBandTaps = 33;
@@ -32,8 +39,9 @@ public:
     // `pairs` half-band steps over in[0 .. 2 pairs - 1] that keep only every
     // second result: out[k] = gain x (the step taking in[2k + 1]), rounded
     // to float first. The same sums in the same order as stepping one
-    // sample at a time, with the dropped results never computed.
-    void Decimate33(const float* in, long pairs, float* out, float gain);
+    // sample at a time, with the dropped results never computed, by the
+    // copy of the sums the caller picks.
+    void Decimate33(const float* in, long pairs, float* out, float gain, HalfBandSums sums = halfBandSumsPlain);
 
 private:
     // The ring holds every input twice, keep entries apart, so the window

@@ -85,6 +85,7 @@ RenderBuffers::Cords RenderBuffers::routeCords(const TarvonRouting& routing) {
         socketInput[in] = *socketTarget(o);
         cords.fromMgCv |= o == tarvon::kSockMgCvOutput;
         cords.fromFollower |= o == tarvon::kSockEnvelopeFollower;
+        cords.fromNote |= o == tarvon::kSockMidiNoteCv || o == tarvon::kSockMidiVelocityCv;
     }
     return cords;
 }

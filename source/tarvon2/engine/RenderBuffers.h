@@ -98,6 +98,7 @@ struct RenderBuffers {
         int count = 0;              // cords in the routing
         bool fromMgCv = false;      // one starts at the MG CV output
         bool fromFollower = false;  // one starts at the envelope follower
+        bool fromNote = false;      // one starts at the MIDI note or velocity output
     };
     // Each input socket's variable := the buffer of the output its cord
     // comes from, null without a cord; cords between sockets that are not an

@@ -97,6 +97,7 @@ int Tarvon::block_process(float** inputs, float** outputs, int n, bool replacing
     voiceBlock.accentSweep = &accentSweep;
     voiceBlock.cords = cords.count > 0;
     voiceBlock.mgCordOut = cords.fromMgCv;
+    voiceBlock.noteCordOut = cords.fromNote;
     voiceBlock.runStop = runStop;
     voiceBlock.midiMode = midiMode;
     voiceBlock.filterMode = patch.getState(kStateFilterMode);

@@ -32,6 +32,12 @@ void runInverter(Inverter& inverter, float* input, float* output, bool converter
     inverter.blockProcess(n);
 }
 
+bool allFinite(const float* x, int n) {
+    bool finite = true;
+    for (int i = 0; i < n; ++i) finite &= std::isfinite(x[i]);
+    return finite;
+}
+
 bool allZero(const float* x, int n) {
     bool zero = true;
     for (int i = 0; i < n; ++i) zero &= x[i] == 0.0f;
@@ -81,7 +87,7 @@ void VoiceStages::render(int index) {
     const bool isQuiet = quiet[index];
     if (isQuiet && !block.referenceRender) return;
     lastSetUp = true;
-    noteSockets(vc);
+    if (writesNoteSockets()) noteSockets(vc);
     triggers(vc);
     envelopeSettings(vc);
     modulationGeneratorSettings(vc);
@@ -165,8 +171,11 @@ void VoiceStages::runLanes() {
 
 void VoiceStages::finish() {
     runLanes();
-    if (lastVoice != nullptr && !lastSetUp) noteSockets(*lastVoice);
+    if (lastVoice != nullptr && !(lastSetUp && writesNoteSockets())) noteSockets(*lastVoice);
 }
+
+// Within the loop only a cord reads a voice's note sockets.
+bool VoiceStages::writesNoteSockets() const { return block.noteCordOut || block.referenceRender; }
 
 // The settings a note operation reads between blocks, kept current for
 // every voice, sounding or not: the voice's and the MG's retrigger (a
@@ -469,6 +478,14 @@ void VoiceStages::pitch(Voice& vc) {
     const bool gliding = vc.isGlideActive();
     const double target = vc.frequency;
     const double glideCoef = k.glideCoef, range1 = k.range1, range2 = k.range2;
+    // Without a cord or the MG on a VCO's pitch (the MG's CV times 0 adds
+    // nothing while it is finite), its tuning factor is the block's own,
+    // the same for every voice: looked up once.
+    const bool free1 = cv1 == nullptr && mg1 == 0.0f, free2 = cv2 == nullptr && mg2 == 0.0f;
+    const bool shared = !block.referenceRender && (free1 || free2) && allFinite(b.mgCv, n);
+    if (shared) sharedTuneFactors();
+    const float* f1 = shared && free1 ? tuneFactor[0] : nullptr;
+    const float* f2 = shared && free2 ? tuneFactor[1] : nullptr;
     TIntegrator<double> glide = vc.glide;
     for (int i = 0; i < n; ++i) {
         const float m1 = cv1 ? cv1[i] : b.mgCv[i] * mg1;
@@ -478,11 +495,27 @@ void VoiceStages::pitch(Voice& vc) {
         else
             glide.Load(target);
         const double base = glide.GetValue() * static_cast<double>(b.seqPitch[i]);
+        const float t1 = f1 ? f1[i] : vcotunetab[vcoTuneIndex(m1 + b.smoothVco1Tune[i])];
+        const float t2 = f2 ? f2[i] : vcotunetab[vcoTuneIndex(m2 + b.smoothVco2Tune[i])];
         b.baseFreq[i] = static_cast<float>(base);
-        b.vco1Freq[i] = static_cast<float>(base * vcotunetab[vcoTuneIndex(m1 + b.smoothVco1Tune[i])] * range1);
-        b.vco2Freq[i] = static_cast<float>(base * vcotunetab[vcoTuneIndex(m2 + b.smoothVco2Tune[i])] * range2);
+        b.vco1Freq[i] = static_cast<float>(base * t1 * range1);
+        b.vco2Freq[i] = static_cast<float>(base * t2 * range2);
     }
     vc.glide = glide;
+}
+
+// Both VCOs' tuning factors from the smoothed tunes alone, once a block,
+// into the smoother scratch (which nothing else writes).
+void VoiceStages::sharedTuneFactors() {
+    if (tuneFactor[0] != nullptr) return;
+    float* f1 = b.smootherScratch;
+    float* f2 = b.smootherScratch + n;
+    for (int i = 0; i < n; ++i) {
+        f1[i] = vcotunetab[vcoTuneIndex(b.smoothVco1Tune[i])];
+        f2[i] = vcotunetab[vcoTuneIndex(b.smoothVco2Tune[i])];
+    }
+    tuneFactor[0] = f1;
+    tuneFactor[1] = f2;
 }
 
 // Pulse widths from the smoothed settings, moved by the PW cords, or

@@ -34,6 +34,7 @@ struct VoiceBlock {
     TIntegrator<double>* accentSweep = nullptr;   // one sweep for the engine, advanced by every sounding voice
     bool cords = false;                  // the routing holds a cord
     bool mgCordOut = false;              // a cord starts at the MG CV output
+    bool noteCordOut = false;            // a cord starts at the MIDI note or velocity output
     int runStop = 0;
     int midiMode = 0;
     int filterMode = 0;
@@ -64,13 +65,15 @@ public:
     void render(int index);
     // After the last voice: the voices still waiting in the lanes run, and
     // the note sockets hold the last voice's note and velocity, as cords
-    // read them in the next block, whether that voice sounded or not.
+    // read them in the next block, whether that voice sounded or not (and
+    // whether a cord read them in this block or not).
     void finish();
 
 private:
     // For every voice.
     void noteSettings(Voice& voice);
     // Set-up, for a voice that may sound.
+    bool writesNoteSockets() const;
     void noteSockets(Voice& voice);
     void triggers(Voice& voice);
     void envelopeSettings(Voice& voice);
@@ -88,6 +91,7 @@ private:
     void modulationGenerator(Voice& voice);
     void attenuatorAndInverter2(Voice& voice);
     void pitch(Voice& voice);
+    void sharedTuneFactors();
     void pulseWidths();
     void frequencyLimits();
     void oscillators(Voice& voice);
@@ -126,6 +130,8 @@ private:
     // write); the slot of each voice whose envelopes ran, else -1.
     bool envelopeLanesOn = false;
     int envelopeSlot[kMaxVoices] = {};
+    // The VCOs' tuning factors shared by every voice, once worked out.
+    const float* tuneFactor[2] = {};
     Voice* lastVoice = nullptr;
     bool lastSetUp = false;  // the last voice's note sockets are written
 };

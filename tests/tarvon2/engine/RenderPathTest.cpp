@@ -97,6 +97,7 @@ void manyVoices(Harness& h, int b) {
         e.setNoteMode(1);
         e.setMaxPolyphony(12);
         e.setParameter(kMgVcaDest, 0.4f);
+        e.setParameter(kVco2FineTune, 0.7f);
         e.setParameter(kAccentManual, 1.0f);
         e.setParameter(kVcaRelease, 0.3f);
         e.setParameter(kVcfDecay, 0.2f);
@@ -135,8 +136,9 @@ void longHold(Harness& h, int b) {
         e.setParameter(kVcfSustain, 0.5f);
         e.setParameter(kVcaDecay, 0.0f);
         e.setParameter(kVcfDecay, 0.0f);
+        e.setMaxPolyphony(2);   // the last voice sounds
         h.midi(0, 0x90, 45, 100);
-        h.midi(0, 0x90, 57, 100);
+        h.midi(0, 0x90, 77, 100);
         ASSERT_TRUE(e.MakeConnection(kSockModWheel, kSockVcfCvInput));
         ASSERT_TRUE(e.MakeConnection(kSockChannelPressure, kSockVco2CvInput));
     }
@@ -144,6 +146,12 @@ void longHold(Harness& h, int b) {
         h.midi(0, 0xB0, 1, 90);   // mod wheel
         h.midi(0, 0xD0, 70, 0);   // channel pressure
         e.setParameter(kMasterVolume, 0.6f);
+    }
+    // A cord from the note socket made late reads, before the voices run,
+    // what the last block left there.
+    if (b == 300) {
+        e.setParameter(kAccentAmount, 0.9f);
+        ASSERT_TRUE(e.MakeConnection(kSockMidiNoteCv, kSockAccentTrigger));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "tarvon2/dsp/modules/Decimate.h"
 
+#include "tarvon2/dsp/base/CpuDispatch.h"
+
 Decimate::Decimate() = default;
 Decimate::~Decimate() = default;
 
@@ -12,5 +14,5 @@ void Decimate::blockProcess(long n) {
         for (long k = 0; k < pairs; ++k) out[k] = 0.0f;
         return;
     }
-    filter.Decimate33(in, pairs, out, 2.0f);
+    filter.Decimate33(in, pairs, out, 2.0f, dsp::useAvx2Kernels() ? halfBandSumsAvx2 : halfBandSumsPlain);
 }

@@ -124,7 +124,8 @@ void Wavetable::FetchMappedBlock(const float* periods, const float* phases, floa
     for (long i = 0; i < n;) {
         const int period = dsp::safe_trunc(periods[i], 0, last);
         long end = i + 1;
-        while (end < n && dsp::safe_trunc(periods[end], 0, last) == period) ++end;
+        // The same period again is the same band; only a new one is truncated.
+        while (end < n && (periods[end] == periods[end - 1] || dsp::safe_trunc(periods[end], 0, last) == period)) ++end;
         const int band = map[period];
         const int len = set->lengths[static_cast<std::size_t>(band)];
         const int off = set->offsets[static_cast<std::size_t>(band)];

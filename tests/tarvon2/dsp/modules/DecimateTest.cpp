@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "ModuleTestSupport.h"
 #include "support/SignalMeasure.h"
+#include "tarvon2/dsp/base/CpuDispatch.h"
 
 namespace {
 
@@ -84,6 +87,29 @@ TEST(Decimate, MissingBuffers) {
     d.blockProcess(64);
     for (long i = 0; i < 32; ++i) EXPECT_EQ(out[i], 0.0f);
     EXPECT_TRUE(out.guardsIntact());
+}
+
+// The decimator's sums run on the AVX2 copy where the processor has it;
+// the plain copy must give the same output bit for bit, over blocks of
+// every length and a history carried between them.
+TEST(Decimate, TheAvx2AndThePlainSumsAgreeBitForBit) {
+    if (!dsp::cpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+    Decimate plain, avx2;
+    std::vector<float> in(2 * 200), outPlain(200), outAvx2(200);
+    for (Decimate* d : {&plain, &avx2}) d->setInput(Decimate::kInOversampled, in.data());
+    plain.setOutput(Decimate::kOutDecimated, outPlain.data());
+    avx2.setOutput(Decimate::kOutDecimated, outAvx2.data());
+    for (long pairs : {1L, 63L, 64L, 65L, 200L, 3L, 128L}) {
+        for (float& x : in) x = sample(rng);
+        dsp::forcePlainKernels(true);
+        plain.blockProcess(2 * pairs);
+        dsp::forcePlainKernels(false);
+        avx2.blockProcess(2 * pairs);
+        ASSERT_EQ(0, std::memcmp(outPlain.data(), outAvx2.data(), static_cast<std::size_t>(pairs) * sizeof(float)))
+            << pairs << " pairs";
+    }
 }
 
 }  // namespace
