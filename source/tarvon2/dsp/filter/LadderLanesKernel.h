@@ -64,22 +64,36 @@ template <int M, int L, bool Literal>
         }
     }
     for (long i = 0; i < n; ++i) {
-        float g[L], x[L], y[L], y3[L];
-        double c[L], h[L], y4[L];
+        float g[L], x[L], y[L], y3[L], u[L], kf[L];
+        double arg[L];
         for (int l = 0; l < L; ++l) {
-            const float u = gain[l] * in[l][i];
+            u[l] = gain[l] * in[l][i];
             g[l] = gs[l][i];
-            c[l] = TIntegrator<float>::RungeKuttaFactor(g[l]);
-            h[l] = saturationFactor(g[l]);
-            float fb;
-            if constexpr (M == Filter::kLowpass18BlockResonance)
-                fb = memory[l] * blockK[l] * fbs[l][i];
+            const float k = M == Filter::kLowpass18BlockResonance ? blockK[l] : ks[l][i];
+            if constexpr (Literal)
+                x[l] = u[l] - memory[l] * k * fbs[l][i];
             else
-                fb = memory[l] * ks[l][i] * fbs[l][i];
-            x[l] = u - fb;
-            y[l] = x[l];
+                kf[l] = k * fbs[l][i];
+        }
+        if constexpr (!Literal) {
+            // The feedback gain apart from the memory, and the saturation's
+            // argument (the fourth stage times a factor of g) from the
+            // memory in one multiply and one subtraction: the rest is known
+            // before the feedback is.
+            for (int l = 0; l < L; ++l) {
+                const LadderStep p = prepareLadder<L>(&value[0][l], &offset[0][l], TIntegrator<float>::RungeKuttaFactor(g[l]));
+                const double h = saturationFactor(g[l]);
+                const double c4h = p.power[3] * h;
+                arg[l] = (p.b[3] * h + c4h * static_cast<double>(u[l])) -
+                         (c4h * static_cast<double>(kf[l])) * static_cast<double>(memory[l]);
+                x[l] = u[l] - memory[l] * kf[l];
+                finishLadder<L>(p, &value[0][l], x[l]);
+                y3[l] = value[2][l];
+                y[l] = value[3][l];
+            }
         }
         if constexpr (Literal) {
+            for (int l = 0; l < L; ++l) y[l] = x[l];
             auto stage = [&](int st) {
                 for (int l = 0; l < L; ++l) {
                     const float xo = y[l] + offset[st][l];   // as TIntegrator::Integrate
@@ -93,21 +107,15 @@ template <int M, int L, bool Literal>
             stage(2);
             for (int l = 0; l < L; ++l) y3[l] = y[l];
             stage(3);
-        } else {
-            for (int l = 0; l < L; ++l) {
-                y4[l] = collapsedLadder<L>(&value[0][l], &offset[0][l], c[l], x[l]);
-                y3[l] = value[2][l];
-                y[l] = value[3][l];
-            }
         }
         if constexpr (M != Filter::kLowpass18BlockResonance && !Literal && L >= 4) {
             // Four lanes at a time; the last four overlap the ones before
             // when L is no multiple of four (they compute the same again).
             for (int l0 = 0; l0 < L; l0 += 4) {
                 const int at = l0 + 4 <= L ? l0 : L - 4;
-                Doubles4 arg;
-                for (int j = 0; j < 4; ++j) arg[j] = y4[at + j] * h[at + j];
-                const Floats4 fb = rtanh4(__builtin_convertvector(arg, Floats4));
+                Doubles4 args;
+                for (int j = 0; j < 4; ++j) args[j] = arg[at + j];
+                const Floats4 fb = rtanh4(__builtin_convertvector(args, Floats4));
                 for (int j = 0; j < 4; ++j) memory[at + j] = fb[j];
             }
         }
@@ -117,7 +125,7 @@ template <int M, int L, bool Literal>
             else if constexpr (Literal)
                 memory[l] = saturatedFeedback(g[l], y[l]);
             else if constexpr (L < 4)
-                memory[l] = rtanh(static_cast<float>(y4[l] * h[l]));
+                memory[l] = rtanh(static_cast<float>(arg[l]));
             out[l][i] = modeOutput<M>(x[l], y3[l], y[l], g[l], amps[l][i]);
         }
     }

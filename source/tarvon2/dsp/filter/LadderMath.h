@@ -43,35 +43,55 @@ using Doubles4 = double __attribute__((vector_size(32)));
 // The four stages of one ladder step, each by the Runge-Kutta step
 // collapsed into one evaluation (TIntegrator::RungeKuttaFactor gives c):
 // stage s moves to v (1 - c) + c o + c x from its state v and offset o
-// towards its input x, the stage before's result. Unrolled, the fourth
-// stage is b4 + c^4 x, where b4 gathers what the four stages take from
+// towards its input x, the stage before's result. Unrolled, stage s is
+// b_s + c^(s+1) x, where b_s gathers what the stages up to s take from
 // their own states; all of that is known before the ladder's input x
 // arrives, so x reaches every stage through one multiply and one add. The
 // four-evaluation step (TIntegrator::Integrate, stage after stage) is the
 // same mathematics; only the rounding differs (in double here), and the
 // plug-in's output stays within -100 dB full scale of it.
-//
-// v and o: the four states and offsets, Stride floats apart. The states
-// take the rounded results and the offsets flip; the fourth stage is
-// returned unrounded.
+struct LadderStep {
+    double b[4];
+    double power[4];   // c, c^2, c^3, c^4
+};
+
+// The first half, before x: the states' share. The offsets flip.
+// v and o: the four states and offsets, Stride floats apart.
 template <int Stride>
-[[gnu::always_inline]] inline double collapsedLadder(float* v, float* o, double c, double x) {
+[[gnu::always_inline]] inline LadderStep prepareLadder(const float* v, float* o, double c) {
     const double keep = 1.0 - c;
     double a[4];
     for (int s = 0; s < 4; ++s) {
         a[s] = static_cast<double>(v[s * Stride]) * keep + c * static_cast<double>(o[s * Stride]);
         o[s * Stride] = -o[s * Stride];
     }
-    const double b2 = a[1] + c * a[0];
-    const double b3 = a[2] + c * b2;
-    const double b4 = a[3] + c * b3;
-    const double c2 = c * c, c3 = c2 * c, c4 = c3 * c;
-    const double y4 = b4 + c4 * x;
-    v[0] = static_cast<float>(a[0] + c * x);
-    v[Stride] = static_cast<float>(b2 + c2 * x);
-    v[2 * Stride] = static_cast<float>(b3 + c3 * x);
+    LadderStep p;
+    p.power[0] = c;
+    p.power[1] = c * c;
+    p.power[2] = p.power[1] * c;
+    p.power[3] = p.power[1] * p.power[1];
+    // Sums of products rather than one stage after the other: fewer steps
+    // from one sample's states to the next sample's feedback.
+    p.b[0] = a[0];
+    p.b[1] = a[1] + c * a[0];
+    p.b[2] = (a[2] + c * a[1]) + p.power[1] * a[0];
+    p.b[3] = (a[3] + c * a[2]) + (p.power[1] * a[1] + p.power[2] * a[0]);
+    return p;
+}
+
+// The second half: the stages for input x. The states take the rounded
+// results; the fourth stage is returned unrounded.
+template <int Stride>
+[[gnu::always_inline]] inline double finishLadder(const LadderStep& p, float* v, double x) {
+    for (int s = 0; s < 3; ++s) v[s * Stride] = static_cast<float>(p.b[s] + p.power[s] * x);
+    const double y4 = p.b[3] + p.power[3] * x;
     v[3 * Stride] = static_cast<float>(y4);
     return y4;
+}
+
+template <int Stride>
+[[gnu::always_inline]] inline double collapsedLadder(float* v, float* o, double c, double x) {
+    return finishLadder<Stride>(prepareLadder<Stride>(v, o, c), v, x);
 }
 
 // The plain modes have no saturation of their own. Their feedback stops at
