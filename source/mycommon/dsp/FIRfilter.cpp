@@ -71,9 +71,10 @@ void FIRfilter::Decimate33(const float* in, long pairs, float* out, float gain, 
         for (int k = p; k < kChunk; ++k) even[kEvenPast + k] = odd[kOddPast + k] = 0.0;
         sums(odd, even, acc);
         // The history as 2p single steps leave it (read before out is
-        // written: the caller may decimate in place).
+        // written: the caller may decimate in place). Only the last keep
+        // inputs stay in the window, so only they are pushed.
         const int steps = 2 * p;
-        for (int j = 0; j < steps; ++j) push(in[j]);
+        for (int j = steps > keep ? steps - keep : 0; j < steps; ++j) push(in[j]);
         for (int k = 0; k < p; ++k) out[k] = gain * static_cast<float>(acc[k]);
         in += steps;
         out += p;

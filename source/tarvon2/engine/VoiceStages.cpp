@@ -487,6 +487,20 @@ void VoiceStages::pitch(Voice& vc) {
     const float* f1 = shared && free1 ? tuneFactor[0] : nullptr;
     const float* f2 = shared && free2 ? tuneFactor[1] : nullptr;
     TIntegrator<double> glide = vc.glide;
+    if (!gliding && f1 && f2) {
+        // A held pitch, both VCOs on the shared factors: nothing carries
+        // from sample to sample.
+        glide.Load(target);
+        const double held = glide.GetValue();
+        for (int i = 0; i < n; ++i) {
+            const double base = held * static_cast<double>(b.seqPitch[i]);
+            b.baseFreq[i] = static_cast<float>(base);
+            b.vco1Freq[i] = static_cast<float>(base * f1[i] * range1);
+            b.vco2Freq[i] = static_cast<float>(base * f2[i] * range2);
+        }
+        vc.glide = glide;
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         const float m1 = cv1 ? cv1[i] : b.mgCv[i] * mg1;
         const float m2 = cv2 ? cv2[i] : b.mgCv[i] * mg2;
@@ -661,12 +675,23 @@ void VoiceStages::cutoff(Voice& vc, FilterLanes::Lane& lane) {
     const bool tracked = P[kVcfTracking] > 0.0f;
     const float invRate = k.invRate;
     TIntegrator<double> cvLag = vc.vcfCvLag, vco1Lag = vc.vco1ToVcfLag, vco2Lag = vc.vco2ToVcfLag;
+    // Key tracking follows the base frequency alone, which a held note
+    // keeps: it is looked up again only when that frequency changes.
+    float trackedBase = 0.0f, trackOffset = 0.0f;
+    bool trackKnown = false;
     for (int i = 0; i < n; ++i) {
         const float e = b.accentSweep[i] * accent;
         const float f = cutCv ? cvLag.QIntegrate(cutCv[i], 0.15f) : mgToCut * b.mgCv[i];
         float cutoff = b.smoothCutoff[i] + f + (b.vcfEnvOut[i] - 0.3f) * b.smoothEnvMod[i] + e;
-        if (tracked)
-            cutoff += static_cast<float>(tracking * (interp1(b.baseFreq[i] * invRate, logtable, logtablescale) - 0.5));
+        if (tracked) {
+            const float base = b.baseFreq[i];
+            if (!trackKnown || !(base == trackedBase) || block.referenceRender) {
+                trackOffset = static_cast<float>(tracking * (interp1(base * invRate, logtable, logtablescale) - 0.5));
+                trackedBase = base;
+                trackKnown = true;
+            }
+            cutoff += trackOffset;
+        }
         if (vcoMod) {
             float c = cutoff;
             c = c + static_cast<float>(vco1Lag.QIntegrate(b.smoothVco1FilterMod[i] * b.vco1Out[2 * i] * (c * -0.99f + 1.0f), 0.15));
@@ -692,10 +717,17 @@ void VoiceStages::amplifierGain(FilterLanes::Lane& lane) {
     const float accentVol = P[kAccentVolume] * P[kAccentAmount];
     const float mgToVca = P[kMgVcaDest];
     double* const gain = lane.gain();
+    // The cord's and the MG's cases apart: each loop is then plain enough
+    // to take several samples at a time.
+    const float* v = vcaCv;
+    if (!v) {
+        float* mg = b.mgAmount;   // free again: the MG has run
+        for (int i = 0; i < n; ++i) mg[i] = b.mgCv[i] * mgToVca;
+        v = mg;
+    }
     for (int i = 0; i < n; ++i) {
         const float av = accentVol * b.accentSweep[i];
-        const float v = vcaCv ? vcaCv[i] : b.mgCv[i] * mgToVca;
-        gain[i] = b.vcaEnvOut[i] * 0.5 * (v + 1.0 + av);
+        gain[i] = b.vcaEnvOut[i] * 0.5 * (v[i] + 1.0 + av);
     }
 }
 

@@ -74,6 +74,7 @@ void commonPatch(Harness& h) {
     e.setParameter(kVcaSustain, 1.0f);
     e.setParameter(kMgVcfDest, 0.5f);
     e.setParameter(kMgAmount, 0.8f);
+    e.setParameter(kVcfTracking, 0.6f);   // the cutoff follows the gliding pitch
     e.setParameter(kVco1Level, 0.8f);
     e.setParameter(kVco2Level, 0.7f);
     // The last voice's note reaches the delay after the voices and the
