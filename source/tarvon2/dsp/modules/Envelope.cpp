@@ -1,6 +1,7 @@
 #include "tarvon2/dsp/modules/Envelope.h"
 
 #include "tarvon2/dsp/base/DspMath.h"
+#include "tarvon2/dsp/base/OnePoleLanes.h"
 #include "tarvon2/dsp/base/SettledRipple.h"
 
 Envelope::Envelope()
@@ -120,51 +121,6 @@ void Envelope::blockProcess(long n) {
     run.end();
 }
 
-namespace {
-
-// Two envelopes' levels in one register: the arithmetic of each element is
-// that of TIntegrator<double>::QIntegrate.
-typedef double Double2 __attribute__((vector_size(16)));
-
-constexpr int kMaxPairs = Envelope::kMaxGroup / 2;
-// Samples stepped between two passes that hand the levels to the outputs.
-constexpr int kChunk = 32;
-
-struct SteadyLanes {
-    Double2 value[kMaxPairs];
-    Double2 offset[kMaxPairs];
-    Double2 target[kMaxPairs];
-    Double2 coeff[kMaxPairs];
-};
-
-// V pairs stepped together over m samples; the levels of sample i land in
-// steps[i]. Unrolled, so the states stay in registers.
-template <int V>
-void stepSteady(SteadyLanes& s, Double2 (*steps)[kMaxPairs], int m) {
-    Double2 value[V], offset[V], target[V], coeff[V];
-    for (int v = 0; v < V; ++v) {
-        value[v] = s.value[v];
-        offset[v] = s.offset[v];
-        target[v] = s.target[v];
-        coeff[v] = s.coeff[v];
-    }
-    for (int i = 0; i < m; ++i) {
-#pragma GCC unroll 8
-        for (int v = 0; v < V; ++v) {
-            const Double2 xo = target[v] + offset[v];
-            value[v] = value[v] + (xo - value[v]) * coeff[v];
-            offset[v] = -offset[v];
-            steps[i][v] = value[v];
-        }
-    }
-    for (int v = 0; v < V; ++v) {
-        s.value[v] = value[v];
-        s.offset[v] = offset[v];
-    }
-}
-
-}  // namespace
-
 // Decay, release or close with no input attached: the state cannot change
 // within the block (only an attack ends by itself, and only the inputs
 // move it otherwise), so every step is one smoother step toward a fixed
@@ -177,7 +133,10 @@ bool Envelope::Run::steady() const {
 // into the ripple around its target is filled from it. A state change from
 // another thread during the block applies from the next block on.
 void Envelope::runSteady(Run* runs, int m, long n) {
-    SteadyLanes set = {};
+    // Two envelopes to a register.
+    using Lanes = dsp::OnePoleLanes<double, 2, kMaxGroup / 2>;
+    static_assert(Lanes::kMaxLanes == kMaxGroup, "a lane for every envelope");
+    Lanes set;
     int slot[kMaxGroup];
     dsp::Ripple<double> ripple[kMaxGroup];
     int stepping = 0;
@@ -191,39 +150,20 @@ void Envelope::runSteady(Run* runs, int m, long n) {
         } else if (s == kRelease) {
             coeff = r.release;
         }
-        if (dsp::settledRipple(r.level, target, coeff, ripple[e])) {
-            slot[e] = -1;
-            continue;
-        }
-        slot[e] = stepping;
-        set.value[stepping / 2][stepping % 2] = r.level.GetValue();
-        set.offset[stepping / 2][stepping % 2] = r.level.GetOffset();
-        set.target[stepping / 2][stepping % 2] = target;
-        set.coeff[stepping / 2][stepping % 2] = coeff;
-        ++stepping;
+        const bool settled = dsp::settledRipple(r.level, target, coeff, ripple[e]);
+        slot[e] = settled ? -1 : stepping;
+        if (!settled) set.set(stepping++, r.level.GetValue(), r.level.GetOffset(), target, coeff);
     }
-    const int pairs = (stepping + 1) / 2;
-    alignas(16) Double2 steps[kChunk][kMaxPairs];
     for (long done = 0; done < n;) {
-        const int c = static_cast<int>(n - done < kChunk ? n - done : kChunk);
-        switch (pairs) {
-            case 0: break;
-            case 1: stepSteady<1>(set, steps, c); break;
-            case 2: stepSteady<2>(set, steps, c); break;
-            case 3: stepSteady<3>(set, steps, c); break;
-            case 4: stepSteady<4>(set, steps, c); break;
-            case 5: stepSteady<5>(set, steps, c); break;
-            case 6: stepSteady<6>(set, steps, c); break;
-            case 7: stepSteady<7>(set, steps, c); break;
-            default: stepSteady<8>(set, steps, c); break;
-        }
+        const int c = static_cast<int>(n - done < Lanes::kChunk ? n - done : Lanes::kChunk);
+        set.step(c);
         for (int e = 0; e < m; ++e) {
             float* out = runs[e].out + done;
             const int v = slot[e];
             if (v < 0) {
                 for (int i = 0; i < c; ++i) out[i] = static_cast<float>(dsp::rippleAt(ripple[e], done + i));
             } else {
-                for (int i = 0; i < c; ++i) out[i] = static_cast<float>(steps[i][v / 2][v % 2]);
+                for (int i = 0; i < c; ++i) out[i] = static_cast<float>(set.at(i, v));
             }
         }
         done += c;
@@ -233,12 +173,11 @@ void Envelope::runSteady(Run* runs, int m, long n) {
         if (v < 0)
             dsp::endRipple(runs[e].level, ripple[e], n);
         else
-            runs[e].level.SetState(set.value[v / 2][v % 2], set.offset[v / 2][v % 2]);
+            runs[e].level.SetState(set.value(v), set.offset(v));
     }
 }
 
 void Envelope::blockProcessGroup(Envelope* const* envelopes, int count, long n) {
-    static_assert(kMaxGroup == 2 * kMaxPairs, "two envelopes to a register");
     if (count > kMaxGroup) {
         blockProcessGroup(envelopes, kMaxGroup, n);
         blockProcessGroup(envelopes + kMaxGroup, count - kMaxGroup, n);

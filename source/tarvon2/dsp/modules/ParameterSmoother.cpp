@@ -1,5 +1,6 @@
 #include "tarvon2/dsp/modules/ParameterSmoother.h"
 
+#include "tarvon2/dsp/base/OnePoleLanes.h"
 #include "tarvon2/dsp/base/SettledRipple.h"
 
 ParameterSmoother::ParameterSmoother() = default;
@@ -42,55 +43,10 @@ void ParameterSmoother::blockProcess(long n) {
     for (int c = 0; c < kChannels; ++c) channels[c].smoother = smoother[c];
 }
 
-namespace {
-
-// Four channels in one register: the arithmetic of each element is that of
-// TIntegrator<float>::QIntegrate, so every channel gets the values it
-// would get on its own.
-typedef float Float4 __attribute__((vector_size(16)));
-
-constexpr int kMaxLanes = ParameterSmoother::kMaxGroup * ParameterSmoother::kChannels;
-constexpr int kMaxVectors = kMaxLanes / 4;
-// Samples stepped between two passes that hand the values to the buffers.
-constexpr int kChunk = 64;
-
-struct LaneSet {
-    Float4 value[kMaxVectors];
-    Float4 offset[kMaxVectors];
-    Float4 target[kMaxVectors];
-    Float4 coeff[kMaxVectors];
-};
-
-// V vectors stepped together over m samples; the values of sample i land
-// in steps[i], lane by lane.
-template <int V>
-void stepLanes(LaneSet& s, Float4 (*steps)[kMaxVectors], int m) {
-    Float4 value[V], offset[V], target[V], coeff[V];
-    for (int v = 0; v < V; ++v) {
-        value[v] = s.value[v];
-        offset[v] = s.offset[v];
-        target[v] = s.target[v];
-        coeff[v] = s.coeff[v];
-    }
-    for (int i = 0; i < m; ++i) {
-        // Unrolled, so the states stay in registers.
-#pragma GCC unroll 4
-        for (int v = 0; v < V; ++v) {
-            const Float4 xo = target[v] + offset[v];
-            value[v] = value[v] + (xo - value[v]) * coeff[v];
-            offset[v] = -offset[v];
-            steps[i][v] = value[v];
-        }
-    }
-    for (int v = 0; v < V; ++v) {
-        s.value[v] = value[v];
-        s.offset[v] = offset[v];
-    }
-}
-
-}  // namespace
-
 void ParameterSmoother::blockProcessGroup(ParameterSmoother* const* smoothers, int count, long n) {
+    // Four channels to a register.
+    using Lanes = dsp::OnePoleLanes<float, 4, kMaxGroup>;
+    static_assert(Lanes::kMaxLanes == kMaxGroup * kChannels, "a lane for every channel");
     if (count > kMaxGroup) {
         blockProcessGroup(smoothers, kMaxGroup, n);
         blockProcessGroup(smoothers + kMaxGroup, count - kMaxGroup, n);
@@ -99,46 +55,31 @@ void ParameterSmoother::blockProcessGroup(ParameterSmoother* const* smoothers, i
     // Every channel with a buffer takes a lane, in order, so a buffer two
     // channels share ends with the later channel's value. A channel settled
     // on its target is filled from its ripple; the others step side by side.
-    Channel* lane[kMaxLanes];
-    bool settled[kMaxLanes];
-    dsp::Ripple<float> ripple[kMaxLanes];
-    int slot[kMaxLanes];
+    Channel* lane[Lanes::kMaxLanes];
+    dsp::Ripple<float> ripple[Lanes::kMaxLanes];
+    int slot[Lanes::kMaxLanes];
     int lanes = 0, stepping = 0;
-    LaneSet set = {};
+    Lanes set;
     for (int s = 0; s < count; ++s)
         for (Channel& c : smoothers[s]->channels) {
             if (!c.out) continue;
-            settled[lanes] = dsp::settledRipple(c.smoother, c.target, c.coeff, ripple[lanes]);
-            slot[lanes] = settled[lanes] ? -1 : stepping;
-            if (!settled[lanes]) {
-                set.value[stepping / 4][stepping % 4] = c.smoother.GetValue();
-                set.offset[stepping / 4][stepping % 4] = c.smoother.GetOffset();
-                set.target[stepping / 4][stepping % 4] = c.target;
-                set.coeff[stepping / 4][stepping % 4] = c.coeff;
-                ++stepping;
-            }
+            const bool settled = dsp::settledRipple(c.smoother, c.target, c.coeff, ripple[lanes]);
+            slot[lanes] = settled ? -1 : stepping;
+            if (!settled) set.set(stepping++, c.smoother.GetValue(), c.smoother.GetOffset(), c.target, c.coeff);
             lane[lanes++] = &c;
         }
     if (lanes == 0) return;
 
-    const int vectors = (stepping + 3) / 4;
-    alignas(16) Float4 steps[kChunk][kMaxVectors];
     for (long done = 0; done < n;) {
-        const int m = static_cast<int>(n - done < kChunk ? n - done : kChunk);
-        switch (vectors) {
-            case 0: break;
-            case 1: stepLanes<1>(set, steps, m); break;
-            case 2: stepLanes<2>(set, steps, m); break;
-            case 3: stepLanes<3>(set, steps, m); break;
-            default: stepLanes<4>(set, steps, m); break;
-        }
+        const int m = static_cast<int>(n - done < Lanes::kChunk ? n - done : Lanes::kChunk);
+        set.step(m);
         for (int l = 0; l < lanes; ++l) {
             float* out = lane[l]->out + done;
             const int v = slot[l];
             if (v < 0) {
                 for (int i = 0; i < m; ++i) out[i] = dsp::rippleAt(ripple[l], done + i);
             } else {
-                for (int i = 0; i < m; ++i) out[i] = steps[i][v / 4][v % 4];
+                for (int i = 0; i < m; ++i) out[i] = set.at(i, v);
             }
         }
         done += m;
@@ -148,6 +89,6 @@ void ParameterSmoother::blockProcessGroup(ParameterSmoother* const* smoothers, i
         if (v < 0)
             dsp::endRipple(lane[l]->smoother, ripple[l], n);
         else
-            lane[l]->smoother.SetState(set.value[v / 4][v % 4], set.offset[v / 4][v % 4]);
+            lane[l]->smoother.SetState(set.value(v), set.offset(v));
     }
 }
