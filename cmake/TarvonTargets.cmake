@@ -27,7 +27,10 @@ endfunction()
 # The AVX2 copies of the lane kernels (tarvon2/dsp/base/CpuDispatch.h):
 # sources named *Avx2.cpp. No contraction of multiply and add, so the copy
 # rounds exactly as the plain one; the rest of the build stays plain x86-64.
-set(TARVON_AVX2_OPTIONS -mavx2 -mfma -ffp-contract=off)
+# Optimised builds take these copies at -O3 whatever their level, so the
+# compiler's vectoriser weighs their loops in full (-O2 takes only the
+# cheapest); they are written for it.
+set(TARVON_AVX2_OPTIONS -mavx2 -mfma -ffp-contract=off $<$<NOT:$<CONFIG:Debug>>:-O3>)
 function(tarvon_mark_avx2_sources)
   foreach(src ${ARGN})
     if(src MATCHES "Avx2\\.cpp$")
