@@ -38,6 +38,13 @@ bool allFinite(const float* x, int n) {
     return finite;
 }
 
+// Every value the same as the first, bit for bit.
+bool sameThroughout(const float* x, int n) {
+    bool same = true;
+    for (int i = 1; i < n; ++i) same &= std::memcmp(&x[i], &x[0], sizeof(float)) == 0;
+    return same;
+}
+
 bool allZero(const float* x, int n) {
     bool zero = true;
     for (int i = 0; i < n; ++i) zero &= x[i] == 0.0f;
@@ -278,15 +285,19 @@ void VoiceStages::oscillatorSettings(Voice& vc) {
     float* freq[2] = {b.vco1Freq, b.vco2Freq};
     float* pw[2] = {b.vco1Pw, b.vco2Pw};
     float* oscOut[2] = {b.vco1Out, b.vco2Out};
+    // Scratch of their own, so the two can run together: VCO-2's in three
+    // of the filter scratch buffers, which nothing else uses.
+    float* const scratch[2][3] = {{b.oscScratch[0], b.oscScratch[1], b.oscScratch[2]},
+                                  {b.filterScratch[0], b.filterScratch[1], b.filterScratch[2]}};
     for (int o = 0; o < 2; ++o) {
         Oscillator& osc = *oscs[o];
         osc.setBassBoost(P[kVcoBoost]);
         osc.setInput(Oscillator::kFrequencyInput, freq[o]);
         osc.setInput(Oscillator::kPulseWidthInput, pw[o]);
         osc.setOutput(Oscillator::kAudioOutput, oscOut[o]);
-        osc.setOutput(Oscillator::kPhaseOutput, b.oscScratch[0]);
-        osc.setOutput(Oscillator::kSpareOutput, b.oscScratch[1]);
-        osc.setOutput(Oscillator::kPeriodOutput, b.oscScratch[2]);
+        osc.setOutput(Oscillator::kPhaseOutput, scratch[o][0]);
+        osc.setOutput(Oscillator::kSpareOutput, scratch[o][1]);
+        osc.setOutput(Oscillator::kPeriodOutput, scratch[o][2]);
         osc.setWavetable(Oscillator::kSawTable, g_wt_saw);
         osc.setWavetable(Oscillator::kSquareTable, g_wt_squ);
         osc.setWavetable(Oscillator::kTriangleTable, g_wt_tri);
@@ -569,12 +580,20 @@ void VoiceStages::frequencyLimits() {
 // VCO-1, the VCO-1 -> VCO-2 frequency modulation, then VCO-2, each at the
 // double rate and only when something hears it.
 void VoiceStages::oscillators(Voice& vc) {
-    if (P[kVco1Level] > 0.0f || P[kVco1FilterMod] > 0.0f || P[kVco2FreqMod] > 0.0f || P[kSync2to1] > 0.0f)
+    const bool runs1 = P[kVco1Level] > 0.0f || P[kVco1FilterMod] > 0.0f || P[kVco2FreqMod] > 0.0f || P[kSync2to1] > 0.0f;
+    const bool runs2 = P[kVco2Level] > 0.0f || P[kVco2FreqMod] > 0.0f || P[kRing1x2] > 0.0f;
+    const bool fm = P[kVco2Mod] > 0.0f && P[kVco2FreqMod] > 0.0f;
+    if (runs1 && runs2 && !fm && !syncOn && !block.referenceRender) {
+        // Neither hears the other: their phase chains step together.
+        Oscillator::blockProcessPair(*vc.osc1, *vc.osc2, n2);
+        return;
+    }
+    if (runs1)
         vc.osc1->blockProcess(n2);
     else
         zero(b.vco1Out, n2);
 
-    if (P[kVco2Mod] > 0.0f && P[kVco2FreqMod] > 0.0f) {
+    if (fm) {
         const double depth = static_cast<double>(P[kVco2FreqMod]) * 8.0;
         for (int i = 0; i < n; ++i) {
             const float f = static_cast<float>(b.vco2Freq[i] * std::pow(2.0, b.vco1Out[2 * i] * depth));
@@ -582,7 +601,7 @@ void VoiceStages::oscillators(Voice& vc) {
         }
     }
 
-    if (P[kVco2Level] > 0.0f || P[kVco2FreqMod] > 0.0f || P[kRing1x2] > 0.0f)
+    if (runs2)
         vc.osc2->blockProcess(n2);
     else
         zero(b.vco2Out, n2);
@@ -679,6 +698,21 @@ void VoiceStages::cutoff(Voice& vc, FilterLanes::Lane& lane) {
     // keeps: it is looked up again only when that frequency changes.
     float trackedBase = 0.0f, trackOffset = 0.0f;
     bool trackKnown = false;
+    if (!cutCv && !vcoMod && !block.referenceRender && (!tracked || sameThroughout(b.baseFreq, n))) {
+        // No cord, no VCO modulation, a held pitch: nothing carries from
+        // sample to sample, and the loop takes several at a time.
+        if (tracked) trackOffset = static_cast<float>(tracking * (interp1(b.baseFreq[0] * invRate, logtable, logtablescale) - 0.5));
+        for (int i = 0; i < n; ++i) {
+            const float e = b.accentSweep[i] * accent;
+            const float f = mgToCut * b.mgCv[i];
+            float cutoff = b.smoothCutoff[i] + f + (b.vcfEnvOut[i] - 0.3f) * b.smoothEnvMod[i] + e;
+            if (tracked) cutoff += trackOffset;
+            cutoff *= factor;
+            cutoff = !(cutoff >= 0.0f) ? 0.0f : (cutoff > 0.966f ? 0.966f : cutoff);   // NaN too
+            lane.cutoffCv[i] = cutoff;
+        }
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         const float e = b.accentSweep[i] * accent;
         const float f = cutCv ? cvLag.QIntegrate(cutCv[i], 0.15f) : mgToCut * b.mgCv[i];

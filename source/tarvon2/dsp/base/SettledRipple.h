@@ -48,15 +48,25 @@ void endRipple(TIntegrator<T>& s, const Ripple<T>& ripple, long n) {
     if (n > 0) s.SetState(rippleAt(ripple, n - 1), n % 2 != 0 ? -s.GetOffset() : s.GetOffset());
 }
 
+// The outputs of steps from .. from + count - 1 of a settled smoother, a
+// pair at a time.
+template <typename T, typename Out>
+void writeRipple(const Ripple<T>& ripple, long from, Out* out, long count) {
+    const Out even = static_cast<Out>(ripple.first), odd = static_cast<Out>(ripple.second);
+    const Out a = from % 2 == 0 ? even : odd, b = from % 2 == 0 ? odd : even;
+    long i = 0;
+    for (; i + 1 < count; i += 2) {
+        out[i] = a;
+        out[i + 1] = b;
+    }
+    if (i < count) out[i] = a;
+}
+
 // n steps of a settled smoother: the outputs alternate from the first value,
 // and the state ends where n steps would leave it.
 template <typename T, typename Out>
 void fillRipple(TIntegrator<T>& s, const Ripple<T>& ripple, Out* out, long n) {
-    for (long i = 0; i + 1 < n; i += 2) {
-        out[i] = static_cast<Out>(ripple.first);
-        out[i + 1] = static_cast<Out>(ripple.second);
-    }
-    if (n % 2 != 0) out[n - 1] = static_cast<Out>(ripple.first);
+    writeRipple(ripple, 0, out, n);
     endRipple(s, ripple, n);
 }
 

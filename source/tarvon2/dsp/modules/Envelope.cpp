@@ -161,7 +161,7 @@ void Envelope::runSteady(Run* runs, int m, long n) {
             float* out = runs[e].out + done;
             const int v = slot[e];
             if (v < 0) {
-                for (int i = 0; i < c; ++i) out[i] = static_cast<float>(dsp::rippleAt(ripple[e], done + i));
+                dsp::writeRipple(ripple[e], done, out, c);
             } else {
                 for (int i = 0; i < c; ++i) out[i] = static_cast<float>(set.at(i, v));
             }

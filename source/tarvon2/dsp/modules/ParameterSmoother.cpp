@@ -77,7 +77,7 @@ void ParameterSmoother::blockProcessGroup(ParameterSmoother* const* smoothers, i
             float* out = lane[l]->out + done;
             const int v = slot[l];
             if (v < 0) {
-                for (int i = 0; i < m; ++i) out[i] = dsp::rippleAt(ripple[l], done + i);
+                dsp::writeRipple(ripple[l], done, out, m);
             } else {
                 for (int i = 0; i < m; ++i) out[i] = set.at(i, v);
             }

@@ -77,14 +77,88 @@ bool Oscillator::useTables(int w) const {
     return t && t->IsLoaded();
 }
 
-void Oscillator::blockProcess(long n) {
+// The phase chain of one oscillator over a block, in locals while the loop
+// runs: the output stores could otherwise alias the state and force every
+// step through memory.
+struct Oscillator::PhaseChain {
+    Oscillator& osc;
+    const float* reset;
+    float* syncOut;
+    float* phaseOut;
+    double ph;
+    float sk;
+
+    explicit PhaseChain(Oscillator& o)
+        : osc(o),
+          reset(o.inputs[kSyncInput]),
+          syncOut(o.outputs[kSyncOutput]),
+          phaseOut(o.outputs[kPhaseOutput]),
+          ph(o.phase),
+          sk(o.skew) {}
+
+    // Step i: the phase output, then the advance by the half increment
+    // that the preparation parked in the phase output.
+    [[gnu::always_inline]] void step(long i) {
+        const float half = phaseOut[i];
+        if (reset && reset[i] != 0.0f) ph = 0.0;   // NaN counts as a pulse
+        phaseOut[i] = static_cast<float>(ph);
+        ph += static_cast<double>(half * sk);
+        if (ph > 1.0) {
+            // The remainder is kept even when a slave listens: dropping it
+            // would lengthen every cycle by up to one step and flatten the
+            // master audibly at high notes.
+            ph -= 1.0;
+            sk = 1.0f / sk;
+            if (syncOut) syncOut[i] = 1.0f;
+        }
+    }
+
+    void end() {
+        osc.phase = ph;
+        osc.skew = sk;
+    }
+};
+
+bool Oscillator::readyToRun(long n) {
     float* out = outputs[kAudioOutput];
-    if (!out || n <= 0) return;
+    if (!out || n <= 0) return false;
     if (!inputs[kFrequencyInput] || !outputs[kPhaseOutput] || !outputs[kPeriodOutput]) {
         for (long i = 0; i < n; ++i) out[i] = 0.0f;
+        return false;
+    }
+    return true;
+}
+
+void Oscillator::blockProcess(long n) {
+    if (!readyToRun(n)) return;
+    preparePhases(n);
+    PhaseChain chain(*this);
+    for (long i = 0; i < n; ++i) chain.step(i);
+    chain.end();
+    renderWaveform(n);
+}
+
+void Oscillator::blockProcessPair(Oscillator& a, Oscillator& b, long n) {
+    const bool runA = a.readyToRun(n), runB = b.readyToRun(n);
+    if (!runA || !runB) {
+        if (runA) a.blockProcess(n);
+        if (runB) b.blockProcess(n);
         return;
     }
-    runPhases(n);
+    a.preparePhases(n);
+    b.preparePhases(n);
+    PhaseChain chainA(a), chainB(b);
+    for (long i = 0; i < n; ++i) {
+        chainA.step(i);
+        chainB.step(i);
+    }
+    chainA.end();
+    chainB.end();
+    a.renderWaveform(n);
+    b.renderWaveform(n);
+}
+
+void Oscillator::renderWaveform(long n) {
     // Without its band tables (file missing or malformed) a saw, square or
     // pulse falls back on the differentiated parabolas.
     if (bandLimited && useTables(waveform)) {
@@ -95,19 +169,18 @@ void Oscillator::blockProcess(long n) {
     }
 }
 
-void Oscillator::runPhases(long n) {
+// What needs no phase, once per base sample for its two steps: the period,
+// and half the increment parked in the phase output, which the phase chain
+// reads before it writes the phase there. The chain of additions then
+// carries nothing else.
+void Oscillator::preparePhases(long n) {
     const float* freq = inputs[kFrequencyInput];
-    const float* reset = inputs[kSyncInput];
     float* syncOut = outputs[kSyncOutput];
     float* phaseOut = outputs[kPhaseOutput];
     float* periodOut = outputs[kPeriodOutput];
     const double ooRate = sampleRateInverse();
     if (syncOut)
         for (long i = 0; i < n; ++i) syncOut[i] = 0.0f;
-    // First what needs no phase, once per base sample for its two steps:
-    // the period, and half the increment parked in the phase output, which
-    // the second pass reads before it writes the phase there. The phase's
-    // chain of additions then carries nothing else.
     float inc = increment;
     for (long j = 0; 2 * j < n; ++j) {
         // Up to the base sample rate: a step of at most half a cycle, so a
@@ -122,26 +195,6 @@ void Oscillator::runPhases(long n) {
             phaseOut[2 * j + 1] = half;
         }
     }
-    // The state in locals while the loop runs: the output stores could
-    // otherwise alias it and force every step through memory.
-    double ph = phase;
-    float sk = skew;
-    for (long i = 0; i < n; ++i) {
-        const float half = phaseOut[i];
-        if (reset && reset[i] != 0.0f) ph = 0.0;   // NaN counts as a pulse
-        phaseOut[i] = static_cast<float>(ph);
-        ph += static_cast<double>(half * sk);
-        if (ph > 1.0) {
-            // The remainder is kept even when a slave listens: dropping it
-            // would lengthen every cycle by up to one step and flatten the
-            // master audibly at high notes.
-            ph -= 1.0;
-            sk = 1.0f / sk;
-            if (syncOut) syncOut[i] = 1.0f;
-        }
-    }
-    phase = ph;
-    skew = sk;
     increment = inc;
 }
 

@@ -35,6 +35,11 @@ public:
     // attached; otherwise the block writes silence (or nothing without an
     // audio output).
     void blockProcess(long n) override;
+    // blockProcess of two oscillators, their phase chains stepped together:
+    // alone, every step waits on the one before. Each gets exactly what it
+    // gets alone, provided neither reads what the other writes (no sync
+    // between them, no output buffer shared).
+    static void blockProcessPair(Oscillator& a, Oscillator& b, long n);
 
     void setWaveform(int w);
     int getWaveform() const { return waveform; }
@@ -51,7 +56,10 @@ public:
 
 private:
     bool useTables(int w) const;
-    void runPhases(long n);
+    struct PhaseChain;
+    bool readyToRun(long n);
+    void preparePhases(long n);
+    void renderWaveform(long n);
     void renderTables(long n);
     void renderParabolas(long n);
     void renderPlainShapes(long n);

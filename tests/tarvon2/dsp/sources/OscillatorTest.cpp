@@ -424,4 +424,51 @@ TEST(Oscillator, ThePhaseStageMatchesTheStepByStepReferenceBitForBit) {
     }
 }
 
+// Two oscillators run as a pair step their phase chains together; each
+// must give what it gives run alone, bit for bit: band-limited and
+// parabola waveforms, moving pitches, a sync output on one of them.
+TEST(Oscillator, APairSoundsAsTheTwoRunAloneBitForBit) {
+    SampleRate rate(44100.0f);
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<float> hz(30.0f, 3000.0f);
+    constexpr long kBase = 96;
+    for (bool bandLimited : {true, false}) {
+        Oscillator alone[2], paired[2];
+        std::vector<float> freq[2] = {std::vector<float>(kBase), std::vector<float>(kBase)};
+        // Outputs: audio, phase, period, sync, per oscillator and per copy.
+        std::vector<float> bufs[2][2][4];
+        for (auto& copy : bufs)
+            for (auto& osc : copy)
+                for (auto& buf : osc) buf.assign(2 * kBase, 0.0f);
+        for (int copy = 0; copy < 2; ++copy)
+            for (int o = 0; o < 2; ++o) {
+                Oscillator& osc = copy == 0 ? alone[o] : paired[o];
+                osc.setAliasingFree(bandLimited);
+                osc.setWavetable(Oscillator::kSawTable, &sourcetest::generated().saw);
+                osc.setWavetable(Oscillator::kTriangleTable, &sourcetest::generated().tri);
+                osc.setWavetable(Oscillator::kSquareTable, &sourcetest::generated().squ);
+                osc.setWaveform(o == 0 ? Oscillator::kSaw : Oscillator::kSquare);
+                osc.setInput(Oscillator::kFrequencyInput, freq[o].data());
+                osc.setOutput(Oscillator::kAudioOutput, bufs[copy][o][0].data());
+                osc.setOutput(Oscillator::kPhaseOutput, bufs[copy][o][1].data());
+                osc.setOutput(Oscillator::kPeriodOutput, bufs[copy][o][2].data());
+                if (o == 0) osc.setOutput(Oscillator::kSyncOutput, bufs[copy][o][3].data());
+            }
+        for (int block = 0; block < 50; ++block) {
+            for (auto& f : freq) {
+                const float start = hz(rng), end = hz(rng);
+                for (long j = 0; j < kBase; ++j) f[j] = start + (end - start) * static_cast<float>(j) / kBase;
+            }
+            const long n = 2 * kBase - 2 * (block % 3);
+            alone[0].blockProcess(n);
+            alone[1].blockProcess(n);
+            Oscillator::blockProcessPair(paired[0], paired[1], n);
+            for (int o = 0; o < 2; ++o)
+                for (int k = 0; k < 4; ++k)
+                    ASSERT_EQ(0, std::memcmp(bufs[0][o][k].data(), bufs[1][o][k].data(), static_cast<std::size_t>(n) * sizeof(float)))
+                        << "oscillator " << o << " output " << k << " block " << block;
+        }
+    }
+}
+
 }  // namespace
