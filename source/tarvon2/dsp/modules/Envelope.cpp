@@ -1,8 +1,7 @@
 #include "tarvon2/dsp/modules/Envelope.h"
 
+#include "tarvon2/dsp/base/ConstantSmoothers.h"
 #include "tarvon2/dsp/base/DspMath.h"
-#include "tarvon2/dsp/base/OnePoleLanes.h"
-#include "tarvon2/dsp/base/SettledRipple.h"
 
 Envelope::Envelope()
     : state(kRelease), attackStep(0.0f), decayCoeff(0.0f), sustain(0.0f), releaseCoeff(0.0f),
@@ -134,14 +133,11 @@ bool Envelope::Run::steady() const {
 // another thread during the block applies from the next block on.
 void Envelope::runSteady(Run* runs, int m, long n) {
     // Two envelopes to a register.
-    using Lanes = dsp::OnePoleLanes<double, 2, kMaxGroup / 2>;
-    static_assert(Lanes::kMaxLanes == kMaxGroup, "a lane for every envelope");
-    Lanes set;
-    int slot[kMaxGroup];
-    dsp::Ripple<double> ripple[kMaxGroup];
-    int stepping = 0;
+    using Smoothers = dsp::ConstantSmoothers<double, 2, kMaxGroup / 2>;
+    static_assert(Smoothers::kMaxSmoothers == kMaxGroup, "a lane for every envelope");
+    Smoothers set;
     for (int e = 0; e < m; ++e) {
-        const Run& r = runs[e];
+        Run& r = runs[e];
         const int s = r.envelope->state.load(std::memory_order_relaxed);
         double target = 0.0, coeff = kCloseCoeff;
         if (s == kDecay) {
@@ -150,31 +146,9 @@ void Envelope::runSteady(Run* runs, int m, long n) {
         } else if (s == kRelease) {
             coeff = r.release;
         }
-        const bool settled = dsp::settledRipple(r.level, target, coeff, ripple[e]);
-        slot[e] = settled ? -1 : stepping;
-        if (!settled) set.set(stepping++, r.level.GetValue(), r.level.GetOffset(), target, coeff);
+        set.add(r.level, target, coeff, r.out);
     }
-    for (long done = 0; done < n;) {
-        const int c = static_cast<int>(n - done < Lanes::kChunk ? n - done : Lanes::kChunk);
-        set.step(c);
-        for (int e = 0; e < m; ++e) {
-            float* out = runs[e].out + done;
-            const int v = slot[e];
-            if (v < 0) {
-                dsp::writeRipple(ripple[e], done, out, c);
-            } else {
-                for (int i = 0; i < c; ++i) out[i] = static_cast<float>(set.at(i, v));
-            }
-        }
-        done += c;
-    }
-    for (int e = 0; e < m; ++e) {
-        const int v = slot[e];
-        if (v < 0)
-            dsp::endRipple(runs[e].level, ripple[e], n);
-        else
-            runs[e].level.SetState(set.value(v), set.offset(v));
-    }
+    set.run(n);
 }
 
 void Envelope::blockProcessGroup(Envelope* const* envelopes, int count, long n) {

@@ -1,7 +1,6 @@
 #include "tarvon2/dsp/modules/ParameterSmoother.h"
 
-#include "tarvon2/dsp/base/OnePoleLanes.h"
-#include "tarvon2/dsp/base/SettledRipple.h"
+#include "tarvon2/dsp/base/ConstantSmoothers.h"
 
 ParameterSmoother::ParameterSmoother() = default;
 
@@ -45,50 +44,18 @@ void ParameterSmoother::blockProcess(long n) {
 
 void ParameterSmoother::blockProcessGroup(ParameterSmoother* const* smoothers, int count, long n) {
     // Four channels to a register.
-    using Lanes = dsp::OnePoleLanes<float, 4, kMaxGroup>;
-    static_assert(Lanes::kMaxLanes == kMaxGroup * kChannels, "a lane for every channel");
+    using Smoothers = dsp::ConstantSmoothers<float, 4, kMaxGroup>;
+    static_assert(Smoothers::kMaxSmoothers == kMaxGroup * kChannels, "a lane for every channel");
     if (count > kMaxGroup) {
         blockProcessGroup(smoothers, kMaxGroup, n);
         blockProcessGroup(smoothers + kMaxGroup, count - kMaxGroup, n);
         return;
     }
     // Every channel with a buffer takes a lane, in order, so a buffer two
-    // channels share ends with the later channel's value. A channel settled
-    // on its target is filled from its ripple; the others step side by side.
-    Channel* lane[Lanes::kMaxLanes];
-    dsp::Ripple<float> ripple[Lanes::kMaxLanes];
-    int slot[Lanes::kMaxLanes];
-    int lanes = 0, stepping = 0;
-    Lanes set;
+    // channels share ends with the later channel's value.
+    Smoothers set;
     for (int s = 0; s < count; ++s)
-        for (Channel& c : smoothers[s]->channels) {
-            if (!c.out) continue;
-            const bool settled = dsp::settledRipple(c.smoother, c.target, c.coeff, ripple[lanes]);
-            slot[lanes] = settled ? -1 : stepping;
-            if (!settled) set.set(stepping++, c.smoother.GetValue(), c.smoother.GetOffset(), c.target, c.coeff);
-            lane[lanes++] = &c;
-        }
-    if (lanes == 0) return;
-
-    for (long done = 0; done < n;) {
-        const int m = static_cast<int>(n - done < Lanes::kChunk ? n - done : Lanes::kChunk);
-        set.step(m);
-        for (int l = 0; l < lanes; ++l) {
-            float* out = lane[l]->out + done;
-            const int v = slot[l];
-            if (v < 0) {
-                dsp::writeRipple(ripple[l], done, out, m);
-            } else {
-                for (int i = 0; i < m; ++i) out[i] = set.at(i, v);
-            }
-        }
-        done += m;
-    }
-    for (int l = 0; l < lanes; ++l) {
-        const int v = slot[l];
-        if (v < 0)
-            dsp::endRipple(lane[l]->smoother, ripple[l], n);
-        else
-            lane[l]->smoother.SetState(set.value(v), set.offset(v));
-    }
+        for (Channel& c : smoothers[s]->channels)
+            if (c.out) set.add(c.smoother, c.target, c.coeff, c.out);
+    set.run(n);
 }
