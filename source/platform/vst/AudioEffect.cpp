@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "mycommon/text/TextHelpers.h"
 #include "platform/vst/AEffEditor.h"
+#include "platform/vst/HostText.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct ScratchText {
 };
 
 void copyToHost(void* ptr, const ScratchText& scratch, int capacity) {
-    copy_text(static_cast<char*>(ptr), static_cast<size_t>(capacity), scratch.text);
+    hosttext::copyBounded(static_cast<char*>(ptr), static_cast<size_t>(capacity), scratch.text);
 }
 
 AudioEffect* effectOf(AEffect* e) {
@@ -108,7 +108,7 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
             return getProgram();
         case effSetProgramName:
             if (!ptr) return 0;
-            copy_text(scratch.text, kVstMaxProgNameLen, static_cast<const char*>(ptr));
+            hosttext::copyBounded(scratch.text, kVstMaxProgNameLen, static_cast<const char*>(ptr));
             setProgramName(scratch.text);
             return 0;
         case effGetProgramName:

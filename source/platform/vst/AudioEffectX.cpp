@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "mycommon/text/TextHelpers.h"
 #include "platform/vst/AEffEditor.h"
+#include "platform/vst/HostText.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr int kScratchSize = 256;
 // Host strings are C strings of unknown length; a bounded copy is what the
 // plug-in gets to compare.
 char* boundedHostText(void* ptr, char (&copy)[kScratchSize]) {
-    copy_text(copy, static_cast<const char*>(ptr));
+    hosttext::copyBounded(copy, sizeof copy, static_cast<const char*>(ptr));
     return copy;
 }
 
@@ -65,7 +65,7 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
         case effGetProgramNameIndexed: {
             if (!ptr) return 0;
             bool ok = getProgramNameIndexed(static_cast<VstInt32>(value), index, scratch);
-            if (ok) copy_text(static_cast<char*>(ptr), kVstMaxProgNameLen, scratch);
+            if (ok) hosttext::copyBounded(static_cast<char*>(ptr), kVstMaxProgNameLen, scratch);
             return ok ? 1 : 0;
         }
         case effGetInputProperties:
@@ -85,7 +85,7 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
             int capacity = opcode == effGetEffectName     ? kVstMaxEffectNameLen
                            : opcode == effGetVendorString ? kVstMaxVendorStrLen
                                                           : kVstMaxProductStrLen;
-            copy_text(static_cast<char*>(ptr), static_cast<size_t>(capacity), scratch);
+            hosttext::copyBounded(static_cast<char*>(ptr), static_cast<size_t>(capacity), scratch);
             return 1;
         }
         case effGetVendorVersion:
