@@ -48,6 +48,9 @@ const char* rememberedPath(const char* path) {
     return std::strlen(path) < size_t(Tarvon::kPathSize) ? path : "";
 }
 
+// The tempo a patch runs at, from its parameter 9.
+double tempoOf(const TarvonPatch& patch) { return double(patch.getParameter(tarvon::kTempo)) * 225.0 + 25.0; }
+
 }  // namespace
 
 void Tarvon::createChunkBuffer() { chunk = new TarvonChunk; }
@@ -64,7 +67,7 @@ bool Tarvon::loadPatch(const char* path) {
     if (!patch->Load(patchTables, path)) return false;  // the current patch stays
     // What the rest of the load needs is read before the swap: once the patch
     // is current, an overlapping load may already be replacing it.
-    const double bpm = double(patch->getParameter(tarvon::kTempo)) * 225.0 + 25.0;
+    const double bpm = tempoOf(*patch);
     const bool sequencerMode = patch->getState(tarvon::kStateMidiMode) == 0;
     const bool running = patch->getState(tarvon::kStateRunStop) != 0;
     installPatch(*this, currentPatch, patchReaders, patch.release());
@@ -136,9 +139,14 @@ VstInt32 Tarvon::getChunk(void** data, bool isPreset) {
     return size;
 }
 
+// A host restoring a session may set its stored parameters first and give
+// the chunk after: the running tempo follows the chunk's parameter 9, as a
+// patch load does, or the restored instrument would play at the host's stale
+// tempo. Voices, the auto-run rule and the changed flag are left alone.
 VstInt32 Tarvon::setChunk(void* data, VstInt32 byteSize, bool isPreset) {
     char storedPath[TarvonPatchInfo::kNameSize];
     bool hasPath = false;
+    double bpm = 0.0;
     {
         LoadingFlag loadingFlag(loading);
         auto patch = std::make_unique<TarvonPatch>();
@@ -146,9 +154,11 @@ VstInt32 Tarvon::setChunk(void* data, VstInt32 byteSize, bool isPreset) {
         if (TarvonChunk::read(data, byteSize, *patch, patchTables, storedPath, sizeof storedPath, &hasPath) !=
             TarvonChunk::ReadResult::Ok)
             return 0;
+        bpm = tempoOf(*patch);
         installPatch(*this, currentPatch, patchReaders, patch.release());
         settleSmoothers.store(1, std::memory_order_relaxed);
     }
+    setTempo(bpm);
     if (hasPath) {
         char path[kPathSize];
         chunk_path_to_patch_file(storedPath, patchDir, path, sizeof path);

@@ -72,3 +72,27 @@ TEST(SequencerPlayback, ThroughTheHostSyncFollowsTheHostTempo) {
     ASSERT_GE(t.size(), 5u);
     for (size_t k = 2; k < t.size(); ++k) EXPECT_NEAR(t[k] - t[k - 1], 29400, 200) << k;  // one beat at 90
 }
+
+// A host restoring a session sets its stored parameters first and gives the
+// chunk after: the sequencer plays at the tempo saved in the chunk.
+TEST(SequencerPlayback, ARestoredChunkPlaysAtItsOwnTempo) {
+    std::vector<unsigned char> saved;
+    {
+        Rig session;
+        onePerBeat(session.pattern());
+        session.engine->setTempo(90.0);
+        session.keys({kStepKeyRunStop});
+        void* data = nullptr;
+        const VstInt32 size = session.engine->getChunk(&data);
+        ASSERT_GT(size, 0);
+        saved.assign(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    }
+    Rig restored;
+    restored.engine->setParameter(tarvon::kTempo, (150.0f - 25.0f) / 225.0f);  // the host's stale value
+    ASSERT_EQ(VstInt32(saved.size()), restored.engine->setChunk(saved.data(), VstInt32(saved.size())));
+    EXPECT_NEAR(restored.engine->getTempo(), 90.0, 1e-3);
+    const std::vector<float> out = restored.render(4.0);
+    const std::vector<long> t = onsets(out, 0.02);
+    ASSERT_GE(t.size(), 5u);
+    for (size_t k = 2; k < t.size(); ++k) EXPECT_NEAR(t[k] - t[k - 1], 29400, 200) << k;  // one beat at 90
+}
