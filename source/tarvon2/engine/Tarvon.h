@@ -40,6 +40,7 @@
 #include "tarvon2/engine/PatchReaders.h"
 #include "tarvon2/engine/RenderBuffers.h"
 #include "tarvon2/engine/RenderGate.h"
+#include "tarvon2/engine/RenderShortcuts.h"
 #include "tarvon2/engine/TarvonIdentity.h"
 #include "tarvon2/midi/MidiInputState.h"
 #include "tarvon2/midi/NoteRequestQueue.h"
@@ -441,11 +442,9 @@ protected:
     // Voices and sequencers (only sequencer 0 is driven).
     Voice* voices[kNumVoices] = {};
     Sequencer* sequencers[kNumSequencers] = {};
-    // Audio thread only: render the longer way, one step after the other:
-    // silent voices set up in full every block, smoothers, envelopes and
-    // amplifier lags each on its own. The tests hold the usual path to it
-    // bit for bit.
-    bool referenceRender = false;
+    // Audio thread only: the render loop's shortcuts, all taken; the tests
+    // switch them off to render the reference path.
+    render::RenderShortcuts shortcuts;
 
     // ---- values shared between threads, grouped by the thread that writes them
     // Each is one value read and written whole (relaxed atomics); none of

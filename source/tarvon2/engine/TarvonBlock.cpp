@@ -102,7 +102,7 @@ int Tarvon::block_process(float** inputs, float** outputs, int n, bool replacing
     voiceBlock.midiMode = midiMode;
     voiceBlock.filterMode = patch.getState(kStateFilterMode);
     voiceBlock.aliasingFree = getOscillatorAliasingFree() != 0;
-    voiceBlock.referenceRender = referenceRender;
+    voiceBlock.shortcuts = shortcuts;
     voiceBlock.out0 = out0;
     voiceBlock.out1 = out1;
     voiceBlock.n = n;
@@ -239,15 +239,15 @@ void Tarvon::smoothWheelAndPressure(const render::BlockConstants& k, bool settle
         wheel.Load(w);
         pressure.Load(p);
     }
-    if (referenceRender) {
+    if (shortcuts.settledWheelAndPressure) {
+        // A wheel left alone has settled: its ripple fills the block.
+        dsp::smoothConstant(wheel, w, coef, b.modWheel, n);
+        dsp::smoothConstant(pressure, p, coef, b.pressure, n);
+    } else {
         for (int i = 0; i < n; ++i) {
             b.modWheel[i] = static_cast<float>(wheel.QIntegrate(w, coef));
             b.pressure[i] = static_cast<float>(pressure.QIntegrate(p, coef));
         }
-    } else {
-        // A wheel left alone has settled: its ripple fills the block.
-        dsp::smoothConstant(wheel, w, coef, b.modWheel, n);
-        dsp::smoothConstant(pressure, p, coef, b.pressure, n);
     }
     wheelSmoother = wheel;
     pressureSmoother = pressure;
@@ -284,10 +284,10 @@ void Tarvon::smoothParameters(const render::BlockConstants& k, bool settle, int 
                                 cS, b.smoothShaper, P[kVcoShaper], cShaper, b.smoothShaper, P[kVcoShaper], cShaper);
     if (settle)
         for (ParameterSmoother* s : smoothers) s->jumpToTargets();
-    if (referenceRender)
-        for (ParameterSmoother* s : smoothers) s->blockProcess(n);
-    else
+    if (shortcuts.smootherGroup)
         ParameterSmoother::blockProcessGroup(smoothers, static_cast<int>(std::size(smoothers)), n);
+    else
+        for (ParameterSmoother* s : smoothers) s->blockProcess(n);
 }
 
 // Every voice below the polyphony limit, in order (a silent one only keeps
@@ -340,7 +340,7 @@ void Tarvon::applyOutputGain(const float* P, bool settle, float* out0, float* ou
     if (settle) gain.Load(level);
     constexpr float kGainLag = 0.001f;
     dsp::Ripple<float> ripple;
-    if (!referenceRender && dsp::settledRipple(gain, level, kGainLag, ripple)) {
+    if (shortcuts.settledOutputGain && dsp::settledRipple(gain, level, kGainLag, ripple)) {
         // Settled on the volume: the gain alternates between two values.
         for (int i = 0; i < n; ++i) {
             const float g = dsp::rippleAt(ripple, i);

@@ -80,8 +80,8 @@ void VoiceStages::begin(Voice* const* all, int count) {
         quiet[v] = silent(*voices[v], v);
         envelopeSlot[v] = -1;
     }
-    envelopeLanesOn = !block.referenceRender && S[kSockVcfEnvAmount] == nullptr && S[kSockVcaEnvAmount] == nullptr &&
-                      b.envelopeLanes.ready() && b.lanes.next() != nullptr;
+    envelopeLanesOn = block.shortcuts.envelopeLanes && S[kSockVcfEnvAmount] == nullptr &&
+                      S[kSockVcaEnvAmount] == nullptr && b.envelopeLanes.ready() && b.lanes.next() != nullptr;
 }
 
 void VoiceStages::render(int index) {
@@ -92,7 +92,7 @@ void VoiceStages::render(int index) {
     // A silent voice is set up when it next sounds; its note sockets only
     // matter if it is the last voice of the block (see finish).
     const bool isQuiet = quiet[index];
-    if (isQuiet && !block.referenceRender) return;
+    if (isQuiet && block.shortcuts.quietVoicesWait) return;
     lastSetUp = true;
     if (writesNoteSockets()) noteSockets(vc);
     triggers(vc);
@@ -117,10 +117,10 @@ void VoiceStages::render(int index) {
     filterInputs(vc, lane->filterIn);
     cutoff(vc, *lane);
     amplifierGain(*lane);
-    if (block.referenceRender)
-        lagAlone(vc.vcaLag, lane->gain());
-    else
+    if (block.shortcuts.amplifierLagLanes)
         gainLags[gainLanes++] = {&vc.vcaLag, lane->gain()};
+    else
+        lagAlone(vc.vcaLag, lane->gain());
     if (b.lanes.claim(vc.filter)) runLanes();
 }
 
@@ -182,7 +182,7 @@ void VoiceStages::finish() {
 }
 
 // Within the loop only a cord reads a voice's note sockets.
-bool VoiceStages::writesNoteSockets() const { return block.noteCordOut || block.referenceRender; }
+bool VoiceStages::writesNoteSockets() const { return block.noteCordOut || !block.shortcuts.noteSocketsOnDemand; }
 
 // The settings a note operation reads between blocks, kept current for
 // every voice, sounding or not: the voice's and the MG's retrigger (a
@@ -338,22 +338,23 @@ bool VoiceStages::silent(Voice& vc, int index) const {
 // The filter envelope, then the amplitude envelope. In lanes they ran with
 // other voices' envelopes, and their output is taken from the voice's slot;
 // otherwise the two step together, the filter envelope first at every
-// sample, as if it had run its whole block before the amplitude envelope.
+// sample, as if it had run its whole block before the amplitude envelope
+// (which is how they run without that shortcut).
 void VoiceStages::envelopes(Voice& vc, int index) {
-    if (block.referenceRender) {
-        vc.vcfEnvelope->blockProcess(n);
-        vc.vcaEnvelope->blockProcess(n);
+    if (envelopeLanesOn) {
+        if (envelopeSlot[index] < 0) runEnvelopeLanes(index);
+        const int slot = envelopeSlot[index];
+        std::memcpy(b.vcfEnvOut, b.envelopeLanes.filterEnvelope(slot), static_cast<size_t>(n) * sizeof(float));
+        std::memcpy(b.vcaEnvOut, b.envelopeLanes.amplitudeEnvelope(slot), static_cast<size_t>(n) * sizeof(float));
         return;
     }
-    if (!envelopeLanesOn) {
+    if (block.shortcuts.envelopePairs) {
         Envelope* const pair[2] = {vc.vcfEnvelope, vc.vcaEnvelope};
         Envelope::blockProcessGroup(pair, 2, n);
         return;
     }
-    if (envelopeSlot[index] < 0) runEnvelopeLanes(index);
-    const int slot = envelopeSlot[index];
-    std::memcpy(b.vcfEnvOut, b.envelopeLanes.filterEnvelope(slot), static_cast<size_t>(n) * sizeof(float));
-    std::memcpy(b.vcaEnvOut, b.envelopeLanes.amplitudeEnvelope(slot), static_cast<size_t>(n) * sizeof(float));
+    vc.vcfEnvelope->blockProcess(n);
+    vc.vcaEnvelope->blockProcess(n);
 }
 
 // The envelopes of this voice and the next sounding ones, up to the
@@ -384,7 +385,7 @@ void VoiceStages::accentSweep() {
     TIntegrator<double> sweep = *block.accentSweep;
     const float accent = P[kAccentAmount];
     const double rise = k.accentRise, fall = k.accentFall;
-    if (accentShut && !block.referenceRender) {
+    if (accentShut && block.shortcuts.settledAccentFall) {
         fallingSweep(sweep, fall);
         *block.accentSweep = sweep;
         return;
@@ -493,7 +494,7 @@ void VoiceStages::pitch(Voice& vc) {
     // nothing while it is finite), its tuning factor is the block's own,
     // the same for every voice: looked up once.
     const bool free1 = cv1 == nullptr && mg1 == 0.0f, free2 = cv2 == nullptr && mg2 == 0.0f;
-    const bool shared = !block.referenceRender && (free1 || free2) && allFinite(b.mgCv, n);
+    const bool shared = block.shortcuts.sharedTuneFactors && (free1 || free2) && allFinite(b.mgCv, n);
     if (shared) sharedTuneFactors();
     const float* f1 = shared && free1 ? tuneFactor[0] : nullptr;
     const float* f2 = shared && free2 ? tuneFactor[1] : nullptr;
@@ -583,7 +584,7 @@ void VoiceStages::oscillators(Voice& vc) {
     const bool runs1 = P[kVco1Level] > 0.0f || P[kVco1FilterMod] > 0.0f || P[kVco2FreqMod] > 0.0f || P[kSync2to1] > 0.0f;
     const bool runs2 = P[kVco2Level] > 0.0f || P[kVco2FreqMod] > 0.0f || P[kRing1x2] > 0.0f;
     const bool fm = P[kVco2Mod] > 0.0f && P[kVco2FreqMod] > 0.0f;
-    if (runs1 && runs2 && !fm && !syncOn && !block.referenceRender) {
+    if (runs1 && runs2 && !fm && !syncOn && block.shortcuts.oscillatorPairs) {
         // Neither hears the other: their phase chains step together.
         Oscillator::blockProcessPair(*vc.osc1, *vc.osc2, n2);
         return;
@@ -698,7 +699,7 @@ void VoiceStages::cutoff(Voice& vc, FilterLanes::Lane& lane) {
     // keeps: it is looked up again only when that frequency changes.
     float trackedBase = 0.0f, trackOffset = 0.0f;
     bool trackKnown = false;
-    if (!cutCv && !vcoMod && !block.referenceRender && (!tracked || sameThroughout(b.baseFreq, n))) {
+    if (!cutCv && !vcoMod && block.shortcuts.heldPitchCutoff && (!tracked || sameThroughout(b.baseFreq, n))) {
         // No cord, no VCO modulation, a held pitch: nothing carries from
         // sample to sample, and the loop takes several at a time.
         if (tracked) trackOffset = static_cast<float>(tracking * (interp1(b.baseFreq[0] * invRate, logtable, logtablescale) - 0.5));
@@ -719,7 +720,7 @@ void VoiceStages::cutoff(Voice& vc, FilterLanes::Lane& lane) {
         float cutoff = b.smoothCutoff[i] + f + (b.vcfEnvOut[i] - 0.3f) * b.smoothEnvMod[i] + e;
         if (tracked) {
             const float base = b.baseFreq[i];
-            if (!trackKnown || !(base == trackedBase) || block.referenceRender) {
+            if (!trackKnown || !(base == trackedBase) || !block.shortcuts.keyTrackingOnChange) {
                 trackOffset = static_cast<float>(tracking * (interp1(base * invRate, logtable, logtablescale) - 0.5));
                 trackedBase = base;
                 trackKnown = true;

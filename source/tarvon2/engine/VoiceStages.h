@@ -20,6 +20,7 @@
 #include "tarvon2/engine/BlockConstants.h"
 #include "tarvon2/engine/FilterLanes.h"
 #include "tarvon2/engine/RenderBuffers.h"
+#include "tarvon2/engine/RenderShortcuts.h"
 
 class Voice;
 
@@ -39,9 +40,7 @@ struct VoiceBlock {
     int midiMode = 0;
     int filterMode = 0;
     bool aliasingFree = false;
-    // Each voice alone, every stage in turn, silent ones set up in full:
-    // the reference the tests hold the usual path to (Tarvon::referenceRender).
-    bool referenceRender = false;
+    RenderShortcuts shortcuts;           // all taken but where the tests ask for the reference path
     float* out0 = nullptr;
     float* out1 = nullptr;
     int n = 0;

@@ -25,7 +25,7 @@ public:
     using Tarvon::loading;
     using Tarvon::midiInput;
     using Tarvon::patchChanged;
-    using Tarvon::referenceRender;
+    using Tarvon::shortcuts;
     using Tarvon::voices;
 };
 

@@ -1,16 +1,20 @@
-// The usual render path takes shortcuts the reference path does not: a
-// silent voice is not set up block by block but when it sounds again, the
-// parameter smoothers step together, the envelopes of several voices step
-// together ahead of the voices' turns (or a voice's two together), and the
-// amplifier lags of the voices whose filters wait in the lanes run side by
-// side. Whatever is played, the two must render bit for bit alike.
+// The usual render path takes shortcuts the reference path does not
+// (render::RenderShortcuts): a silent voice is not set up block by block
+// but when it sounds again, the parameter smoothers step together, the
+// envelopes of several voices step together ahead of the voices' turns (or
+// a voice's two together), the amplifier lags of the voices whose filters
+// wait in the lanes run side by side, and so on. Whatever is played, the
+// two must render bit for bit alike, and so must each shortcut on its own.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <ostream>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "tarvon2/engine/EngineHarness.h"
@@ -33,9 +37,9 @@ struct Scene {
 
 void PrintTo(const Scene& scene, std::ostream* os) { *os << scene.name; }
 
-std::vector<float> play(const Scene& scene, bool fullSetUp) {
+std::vector<float> play(const Scene& scene, const render::RenderShortcuts& shortcuts) {
     Harness h;
-    h.engine->referenceRender = fullSetUp;
+    h.engine->shortcuts = shortcuts;
     std::vector<float> all, l, r;
     for (int b = 0; b < scene.blocks; ++b) {
         scene.step(h, b);
@@ -210,12 +214,10 @@ const Scene kScenes[] = {
      }},
 };
 
-class RenderPaths : public ::testing::TestWithParam<Scene> {};
-
-TEST_P(RenderPaths, TheUsualPathRendersAsTheReferenceBitForBit) {
-    const Scene& scene = GetParam();
-    const std::vector<float> reference = play(scene, true);
-    const std::vector<float> shortPath = play(scene, false);
+// The scene through the reference path and through `shortcuts`, bit for bit.
+void expectSameAsReference(const Scene& scene, const render::RenderShortcuts& shortcuts) {
+    const std::vector<float> reference = play(scene, render::RenderShortcuts::none());
+    const std::vector<float> shortPath = play(scene, shortcuts);
     ASSERT_EQ(reference.size(), shortPath.size());
     // The part after the silence (or the change of settings) must sound,
     // or the comparison says little.
@@ -229,7 +231,57 @@ TEST_P(RenderPaths, TheUsualPathRendersAsTheReferenceBitForBit) {
     EXPECT_EQ(firstDifference, reference.size()) << "first differing sample (stereo blocks of 256)";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, RenderPaths, ::testing::ValuesIn(kScenes),
-                         [](const ::testing::TestParamInfo<Scene>& info) { return std::string(info.param.name); });
+std::string sceneName(const ::testing::TestParamInfo<Scene>& info) { return info.param.name; }
+
+class RenderPaths : public ::testing::TestWithParam<Scene> {};
+
+TEST_P(RenderPaths, TheUsualPathRendersAsTheReferenceBitForBit) {
+    expectSameAsReference(GetParam(), render::RenderShortcuts());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, RenderPaths, ::testing::ValuesIn(kScenes), sceneName);
+
+// Each shortcut alone, the others off: a difference names the shortcut
+// that makes it, and none may lean on another to come out right.
+struct Switch {
+    const char* name;
+    bool render::RenderShortcuts::*on;
+};
+
+void PrintTo(const Switch& s, std::ostream* os) { *os << s.name; }
+
+const Switch kSwitches[] = {
+    {"QuietVoicesWait", &render::RenderShortcuts::quietVoicesWait},
+    {"NoteSocketsOnDemand", &render::RenderShortcuts::noteSocketsOnDemand},
+    {"EnvelopeLanes", &render::RenderShortcuts::envelopeLanes},
+    {"EnvelopePairs", &render::RenderShortcuts::envelopePairs},
+    {"AmplifierLagLanes", &render::RenderShortcuts::amplifierLagLanes},
+    {"SmootherGroup", &render::RenderShortcuts::smootherGroup},
+    {"SettledWheelAndPressure", &render::RenderShortcuts::settledWheelAndPressure},
+    {"SettledAccentFall", &render::RenderShortcuts::settledAccentFall},
+    {"SettledOutputGain", &render::RenderShortcuts::settledOutputGain},
+    {"SharedTuneFactors", &render::RenderShortcuts::sharedTuneFactors},
+    {"OscillatorPairs", &render::RenderShortcuts::oscillatorPairs},
+    {"HeldPitchCutoff", &render::RenderShortcuts::heldPitchCutoff},
+    {"KeyTrackingOnChange", &render::RenderShortcuts::keyTrackingOnChange},
+};
+// A shortcut without a row here would go untested alone: the set is bools
+// after the one that gives them their start.
+static_assert(sizeof(render::RenderShortcuts) == 1 + std::size(kSwitches) * sizeof(bool),
+              "every render shortcut needs a row in kSwitches");
+
+class OneShortcut : public ::testing::TestWithParam<std::tuple<Switch, Scene>> {};
+
+TEST_P(OneShortcut, RendersAsTheReferenceBitForBit) {
+    render::RenderShortcuts alone = render::RenderShortcuts::none();
+    alone.*(std::get<0>(GetParam()).on) = true;
+    expectSameAsReference(std::get<1>(GetParam()), alone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, OneShortcut,
+                         ::testing::Combine(::testing::ValuesIn(kSwitches), ::testing::ValuesIn(kScenes)),
+                         [](const ::testing::TestParamInfo<std::tuple<Switch, Scene>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace
