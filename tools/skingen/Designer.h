@@ -25,6 +25,10 @@ constexpr int kBayX = kMargin + kLeftWidth + kGap;
 constexpr int kBayWidth = 372;
 constexpr int kWidth = kBayX + kBayWidth + kMargin;
 constexpr int kHeight = kTier3 + kTier3Height + kMargin;
+// The editor's window is the BACKGROUND less two columns and a row, so the
+// panel's picture is that much larger than the designed panel.
+constexpr int kHiddenColumns = 2;
+constexpr int kHiddenRows = 1;
 // Inside a synthesis section: the title band, then two rows of knobs.
 constexpr int kTitle = 22;
 constexpr int kRow1 = 60;    // knob centre below the section top

@@ -1,6 +1,8 @@
 #include "PanelArt.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "Canvas.h"
 
@@ -194,6 +196,31 @@ void header(cairo_t* cr, const PanelLayout& l) {
     brandMark(cr, l.brand.x + 6, l.brand.y + 29, 25, Align::Left);
 }
 
+// The design on a picture of width x height, what lies right of and below
+// it in the colour of its last column and last row.
+cairo_surface_t* extended(cairo_surface_t* design, int width, int height) {
+    const int dw = cairo_image_surface_get_width(design), dh = cairo_image_surface_get_height(design);
+    if (width <= dw && height <= dh) return design;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, dw), std::max(height, dh));
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, design, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(design);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const auto row = [&](int y) { return reinterpret_cast<std::uint32_t*>(data + y * stride); };
+    for (int y = 0; y < dh; ++y)
+        for (int x = dw; x < w; ++x) row(y)[x] = row(y)[dw - 1];
+    for (int y = dh; y < h; ++y)
+        for (int x = 0; x < w; ++x) row(y)[x] = row(dh - 1)[x];
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
 }  // namespace
 
 cairo_surface_t* paintPanel(const PanelLayout& l) {
@@ -208,7 +235,9 @@ cairo_surface_t* paintPanel(const PanelLayout& l) {
     for (const KnobScale& k : l.scales) scale(cr, k);
     for (const Label& each : l.labels) label(cr, each);
     cairo_destroy(cr);
-    return surface;
+    // The picture is as large as the BACKGROUND element, which may reach past the design.
+    const Placement* background = l.find("BACKGROUND");
+    return background ? extended(surface, background->w, background->h) : surface;
 }
 
 }  // namespace skingen

@@ -7,6 +7,8 @@
 
 namespace skingen {
 
+// The picture is the BACKGROUND element's size: past the designed panel it
+// carries the colour of the panel's last column and row.
 cairo_surface_t* paintPanel(const PanelLayout& layout);
 
 }  // namespace skingen

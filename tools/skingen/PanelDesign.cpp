@@ -34,7 +34,8 @@ PanelLayout buildPanelLayout() {
     PanelLayout layout;
     layout.width = kWidth;
     layout.height = kHeight;
-    layout.rectangle("BACKGROUND", 0, 0, kWidth, kHeight, std::string(kSkinFolder) + "panel.png");
+    layout.rectangle("BACKGROUND", 0, 0, kWidth + kHiddenColumns, kHeight + kHiddenRows,
+                     std::string(kSkinFolder) + "panel.png");
     Designer d(layout);
     designHeader(d);
     tier(d, kTier1, {{designVco1, 202}, {designVco2, 284}, {designMixer, 206}, {designNoise, 84}, {designModulation, 300}});

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
 #include <string>
 
 #include "BundleArt.h"
+#include "Designer.h"
 #include "FileText.h"
 #include "PanelLayout.h"
 #include "SkinFiles.h"
@@ -152,6 +154,23 @@ TEST_F(GeneratedSkin, EveryElementThePanelBuildsIsThereWithAPictureThatFitsItsCo
             case Kind::Area: break;
         }
     }
+}
+
+TEST_F(GeneratedSkin, TheWindowIsExactlyTheDesignedPanel) {
+    // The editor's window is the BACKGROUND less two columns and a row; the
+    // picture reaches that far past the design in the design's edge colour.
+    const CRect r = skin->getRect(id("BACKGROUND"));
+    EXPECT_EQ(r.right - 2, skingen::grid::kWidth);
+    EXPECT_EQ(r.bottom - 1, skingen::grid::kHeight);
+    CBitmap* b = skin->getBitmap(id("BACKGROUND"));
+    ASSERT_NE(b, nullptr);
+    const int w = skingen::grid::kWidth, h = skingen::grid::kHeight;
+    int differing = 0;
+    for (int y = 0; y <= h; ++y)
+        for (int x = 0; x <= w + 1; ++x)
+            if ((x >= w || y >= h) && b->getPixel(x, y) != b->getPixel(std::min(x, w - 1), std::min(y, h - 1)))
+                ++differing;
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(GeneratedSkin, EveryPictureItNamesLoadsAndEachLoadsOnce) {

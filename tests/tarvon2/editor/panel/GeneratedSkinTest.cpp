@@ -3,6 +3,7 @@
 // build tree (editor-panel.png) for a reviewer to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "EditorRig.h"
@@ -60,6 +61,28 @@ TEST(GeneratedSkin, EveryElementOfTheDefaultSkinBecomesItsControl) {
     }
     rig.editor->idle();
     EXPECT_TRUE(rig.frame()->renderToPNG(TARVON_BINARY_DIR "/editor-panel.png"));
+    rig.editor->close();
+}
+
+// A host that sizes its window from the editor's rectangle shows the whole
+// panel: what the frame holds beyond it only repeats the last column and row.
+TEST(GeneratedSkin, TheWindowHidesNothingOfThePanel) {
+    editortest::EditorRig rig(/*withGuiIni=*/true, /*withSkin=*/false);
+    installGeneratedSkin(rig);
+    testsupport::ScriptedProcessRunner runner;
+    ASSERT_TRUE(rig.open());
+    ERect* window = nullptr;
+    ASSERT_TRUE(rig.editor->getRect(&window));
+    const int w = window->right, h = window->bottom;
+    const int frameWidth = static_cast<int>(rig.frame()->getWidth()), frameHeight = static_cast<int>(rig.frame()->getHeight());
+    ASSERT_GT(frameWidth, w);
+    ASSERT_GT(frameHeight, h);
+    const guitest::Snapshot shot(rig.frame());
+    int hidden = 0;
+    for (int y = 0; y < frameHeight; ++y)
+        for (int x = 0; x < frameWidth; ++x)
+            if ((x >= w || y >= h) && shot.pixel(x, y) != shot.pixel(std::min(x, w - 1), std::min(y, h - 1))) ++hidden;
+    EXPECT_EQ(hidden, 0);
     rig.editor->close();
 }
 

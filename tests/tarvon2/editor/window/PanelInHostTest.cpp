@@ -114,16 +114,17 @@ TEST(PanelInHost, EveryPluginOpensTheDefaultPanel) {
         ASSERT_EQ(host.wait(60000), 0) << plugin;
         cairo_surface_t* image = cairo_image_surface_create_from_png(shot.c_str());
         ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << plugin;
-        // The window is the panel's BACKGROUND less 2 pixels across and 1 down.
-        EXPECT_EQ(cairo_image_surface_get_width(image), 1536 - 2) << plugin;
-        EXPECT_EQ(cairo_image_surface_get_height(image), 738 - 1) << plugin;
+        // The window is the panel's BACKGROUND less 2 pixels across and 1 down:
+        // the designed panel, 1536 x 738.
+        EXPECT_EQ(cairo_image_surface_get_width(image), 1538 - 2) << plugin;
+        EXPECT_EQ(cairo_image_surface_get_height(image), 739 - 1) << plugin;
         // Not a black window: the panel's face is painted.
         cairo_surface_flush(image);
         const unsigned char* pixels = cairo_image_surface_get_data(image);
         const int stride = cairo_image_surface_get_stride(image);
         int painted = 0;
-        for (int y = 0; y < 737; y += 37)
-            for (int x = 0; x < 1534; x += 59)
+        for (int y = 0; y < 738; y += 37)
+            for (int x = 0; x < 1536; x += 59)
                 painted += (reinterpret_cast<const std::uint32_t*>(pixels + y * stride)[x] & 0xFFFFFF) != 0;
         EXPECT_GT(painted, 200) << plugin;
         cairo_surface_destroy(image);
