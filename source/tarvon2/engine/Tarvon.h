@@ -8,13 +8,17 @@
 //   TarvonAccessors.cpp   states, names, settings, flags, tempo
 //   TarvonSynthesis.cpp   synthesis objects and render buffers
 //   TarvonRender.cpp      render calls, queued events, the block splitter
-//   TarvonBlock.cpp       block_process, step by step (voices: VoiceStages)
+//   TarvonBlock.cpp       block_process, step by step (voices: render/VoiceStages)
 //   TarvonCords.cpp       patch cords
-//   ../midi/TarvonMidi.cpp MIDI input and output, panic
+//   TarvonMidi.cpp        MIDI input and output, panic
 //   TarvonPatchIO.cpp     patch files and the host chunk
 //   TarvonConfig.cpp      Config.ini, MidiCC.ini, tuning
 //   TarvonStartup.cpp     Initialize
 //   TarvonSwitchBoard.cpp step-programming keys
+// What the render loop runs on, the same in both forms, is the render core
+// in render/, a library of its own: a voice's stages (VoiceStages), the
+// block's constants, the render buffers and their lanes, the event
+// splitter, the render gate and the render shortcuts (RenderShortcuts).
 //
 // Threads: the host's audio thread renders and handles events; the editor
 // and the host's other threads call setters at the same time. Single values
@@ -34,14 +38,14 @@
 #include "tarvon2/config/ControllerMap.h"
 #include "tarvon2/config/TarvonSettings.h"
 #include "tarvon2/dsp/base/TIntegrator.h"
-#include "tarvon2/engine/BlockConstants.h"
 #include "tarvon2/engine/EngineTables.h"
-#include "tarvon2/engine/EventSplitter.h"
 #include "tarvon2/engine/PatchReaders.h"
-#include "tarvon2/engine/RenderBuffers.h"
-#include "tarvon2/engine/RenderGate.h"
-#include "tarvon2/engine/RenderShortcuts.h"
 #include "tarvon2/engine/TarvonIdentity.h"
+#include "tarvon2/engine/render/BlockConstants.h"
+#include "tarvon2/engine/render/EventSplitter.h"
+#include "tarvon2/engine/render/RenderBuffers.h"
+#include "tarvon2/engine/render/RenderGate.h"
+#include "tarvon2/engine/render/RenderShortcuts.h"
 #include "tarvon2/midi/MidiInputState.h"
 #include "tarvon2/midi/NoteRequestQueue.h"
 #include "tarvon2/patch/TarvonRouting.h"
@@ -173,7 +177,7 @@ public:
     // inside a render call (between two stretches) it returns at once.
     void waitForBlockInFlight() { renderGate.waitForBlockInFlight(); }
 
-    // ---- MIDI (../midi/TarvonMidi.cpp) --------------------------------------
+    // ---- MIDI (TarvonMidi.cpp) ----------------------------------------------
     void HandleMidi(int status, int data1, int data2);
     // The editor's keys; called off the audio thread they take effect at
     // the start of the next render call.
@@ -533,7 +537,7 @@ private:
     void applyOutputGain(const float* P, bool settle, float* out0, float* out1, int n);
     void guardOutput(float* left, float* right, int n);
 
-    // MIDI helpers (../midi/TarvonMidi.cpp).
+    // MIDI helpers (TarvonMidi.cpp).
     void midiNoteOn(int key, int velocity);
     void midiNoteOff(int key, int velocity);
     void midiControlChange(int controller, int value);

@@ -19,10 +19,10 @@
 #include "tarvon2/dsp/modules/ParameterSmoother.h"
 #include "tarvon2/dsp/modules/PhaserUnit.h"
 #include "tarvon2/dsp/voice/Voice.h"
-#include "tarvon2/engine/BufferFill.h"
-#include "tarvon2/engine/BufferManager.h"
 #include "tarvon2/engine/Tarvon.h"
-#include "tarvon2/engine/VoiceStages.h"
+#include "tarvon2/engine/render/BufferFill.h"
+#include "tarvon2/engine/render/BufferManager.h"
+#include "tarvon2/engine/render/VoiceStages.h"
 #include "tarvon2/patch/TarvonPatch.h"
 #include "tarvon2/sequencer/Sequencer.h"
 

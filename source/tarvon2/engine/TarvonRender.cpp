@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "tarvon2/engine/BufferFill.h"
-#include "tarvon2/engine/BufferManager.h"
 #include "tarvon2/engine/Tarvon.h"
+#include "tarvon2/engine/render/BufferFill.h"
+#include "tarvon2/engine/render/BufferManager.h"
 
 void Tarvon::processReplacing(float** inputs, float** outputs, VstInt32 n) {
     renderCall(inputs, outputs, n, true);

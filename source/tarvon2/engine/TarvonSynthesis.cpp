@@ -9,8 +9,8 @@
 #include "tarvon2/dsp/modules/ParameterSmoother.h"
 #include "tarvon2/dsp/modules/PhaserUnit.h"
 #include "tarvon2/dsp/voice/Voice.h"
-#include "tarvon2/engine/BufferManager.h"
 #include "tarvon2/engine/Tarvon.h"
+#include "tarvon2/engine/render/BufferManager.h"
 #include "tarvon2/sequencer/Sequencer.h"
 
 void Tarvon::createSynthesis() {

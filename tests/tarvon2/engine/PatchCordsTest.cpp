@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tarvon2/engine/PatchCords.h"
-#include "tarvon2/engine/RenderBuffers.h"
+#include "tarvon2/engine/render/RenderBuffers.h"
 
 namespace {
 

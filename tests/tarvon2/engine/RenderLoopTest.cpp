@@ -11,9 +11,9 @@
 #include "tarvon2/dsp/base/IOModule.h"
 #include "tarvon2/dsp/modules/DelayLine.h"
 #include "tarvon2/dsp/voice/Voice.h"
-#include "tarvon2/engine/BufferManager.h"
 #include "tarvon2/engine/EngineHarness.h"
 #include "tarvon2/engine/PatchCords.h"
+#include "tarvon2/engine/render/BufferManager.h"
 #include "tarvon2/registry/TarvonRegistry.h"
 
 namespace {

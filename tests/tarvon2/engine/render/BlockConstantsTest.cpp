@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "tarvon2/engine/BlockConstants.h"
+#include "tarvon2/engine/render/BlockConstants.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tarvon2/engine/RenderBuffers.h"
+#include "tarvon2/engine/render/RenderBuffers.h"
 
 #include "tarvon2/registry/TarvonRegistry.h"
 

@@ -17,10 +17,10 @@
 // the voice at hand, so one voice's stages all run before the next voice's.
 
 #include "tarvon2/dsp/base/TIntegrator.h"
-#include "tarvon2/engine/BlockConstants.h"
-#include "tarvon2/engine/FilterLanes.h"
-#include "tarvon2/engine/RenderBuffers.h"
-#include "tarvon2/engine/RenderShortcuts.h"
+#include "tarvon2/engine/render/BlockConstants.h"
+#include "tarvon2/engine/render/FilterLanes.h"
+#include "tarvon2/engine/render/RenderBuffers.h"
+#include "tarvon2/engine/render/RenderShortcuts.h"
 
 class Voice;
 

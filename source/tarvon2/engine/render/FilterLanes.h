@@ -8,7 +8,7 @@
 // as if it had been rendered alone.
 
 #include "tarvon2/dsp/filter/Filter.h"
-#include "tarvon2/engine/BufferManager.h"
+#include "tarvon2/engine/render/BufferManager.h"
 
 class FilterLanes {
 public:

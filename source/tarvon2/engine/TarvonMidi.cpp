@@ -8,11 +8,11 @@
 #include "tarvon2/dsp/modules/DelayLine.h"
 #include "tarvon2/dsp/modules/Envelope.h"
 #include "tarvon2/dsp/voice/Voice.h"
-#include "tarvon2/engine/BufferManager.h"
 #include "tarvon2/engine/BuildVariant.h"
+#include "tarvon2/engine/Tarvon.h"
+#include "tarvon2/engine/render/BufferManager.h"
 #include "tarvon2/pattern/TarvonPattern.h"
 #include "tarvon2/sequencer/Sequencer.h"
-#include "tarvon2/engine/Tarvon.h"
 
 namespace {
 constexpr int kNoteOff = 0x80;

@@ -1,4 +1,4 @@
-#include "tarvon2/engine/BufferManager.h"
+#include "tarvon2/engine/render/BufferManager.h"
 
 mementry_t _aligned_malloc(unsigned long size, unsigned long alignment) {
     mementry_t m;

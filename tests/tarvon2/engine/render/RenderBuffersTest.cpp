@@ -2,8 +2,8 @@
 // the output its cord comes from, and nothing else.
 #include <gtest/gtest.h>
 
-#include "tarvon2/engine/BufferManager.h"
-#include "tarvon2/engine/RenderBuffers.h"
+#include "tarvon2/engine/render/BufferManager.h"
+#include "tarvon2/engine/render/RenderBuffers.h"
 #include "tarvon2/registry/TarvonRegistry.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // of the voices' other stages, each pair into a slot of its own, and each
 // voice takes its pair's output from its slot when its turn comes.
 
-#include "tarvon2/engine/BufferManager.h"
+#include "tarvon2/engine/render/BufferManager.h"
 
 class EnvelopeLanes {
 public:

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "tarvon2/engine/EventSplitter.h"
+#include "tarvon2/engine/render/EventSplitter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tarvon2/engine/FilterLanes.h"
+#include "tarvon2/engine/render/FilterLanes.h"
 
 bool FilterLanes::allocate(BufferManager<float>& m, long n) {
     constexpr long kAlignment = 32;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "tarvon2/engine/BufferManager.h"
-#include "tarvon2/engine/RenderBuffers.h"
+#include "tarvon2/engine/render/BufferManager.h"
+#include "tarvon2/engine/render/RenderBuffers.h"
 
 namespace {
 

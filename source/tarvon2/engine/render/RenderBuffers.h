@@ -4,9 +4,9 @@
 // buffer and point at an output's buffer only while a cord joins them.
 // All voices share these buffers; each voice's modules write them in turn.
 
-#include "tarvon2/engine/BufferManager.h"
-#include "tarvon2/engine/EnvelopeLanes.h"
-#include "tarvon2/engine/FilterLanes.h"
+#include "tarvon2/engine/render/BufferManager.h"
+#include "tarvon2/engine/render/EnvelopeLanes.h"
+#include "tarvon2/engine/render/FilterLanes.h"
 #include "tarvon2/patch/TarvonRouting.h"
 
 struct RenderBuffers {

@@ -1,4 +1,4 @@
-#include "tarvon2/engine/BlockConstants.h"
+#include "tarvon2/engine/render/BlockConstants.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "tarvon2/engine/EnvelopeLanes.h"
+#include "tarvon2/engine/render/EnvelopeLanes.h"
 
 bool EnvelopeLanes::allocate(BufferManager<float>& m, long n) {
     constexpr long kAlignment = 32;

@@ -1,4 +1,4 @@
-#include "tarvon2/engine/VoiceStages.h"
+#include "tarvon2/engine/render/VoiceStages.h"
 
 #include <cmath>
 #include <cstring>
@@ -16,7 +16,7 @@
 #include "tarvon2/dsp/sources/Wavetable.h"
 #include "tarvon2/dsp/tables/LookupTables.h"
 #include "tarvon2/dsp/voice/Voice.h"
-#include "tarvon2/engine/BufferFill.h"
+#include "tarvon2/engine/render/BufferFill.h"
 #include "tarvon2/registry/TarvonRegistry.h"
 
 namespace render {

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "tarvon2/engine/RenderGate.h"
+#include "tarvon2/engine/render/RenderGate.h"
 
 namespace {
 

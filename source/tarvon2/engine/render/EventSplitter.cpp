@@ -1,4 +1,4 @@
-#include "tarvon2/engine/EventSplitter.h"
+#include "tarvon2/engine/render/EventSplitter.h"
 
 int EventSplitter::store(const void* const* events, int numEvents) {
     clear();
