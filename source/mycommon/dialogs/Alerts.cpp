@@ -20,13 +20,17 @@ bool isUnreserved(unsigned char c) {
 
 }  // namespace
 
-void myAlertBox(const char* text, const char* heading) { myAlertBox2(text, heading); }
-
-int OKCancelAlert(const char* message, const char* secondText) {
-    return myOKCancelCocoaAlert(message, secondText) == 1 ? 1 : 0;
+bool myAlertBox(DesktopDialog& dialog, const char* text, const char* heading) {
+    return myAlertBox2(dialog, text, heading);
 }
 
-bool myOkCancelBox(const char* message, const char* secondText) { return OKCancelAlert(message, secondText) == 1; }
+bool OKCancelAlert(DesktopDialog& dialog, const char* message, const char* secondText) {
+    return myOKCancelCocoaAlert(dialog, message, secondText);
+}
+
+bool myOkCancelBox(DesktopDialog& dialog, const char* message, const char* secondText) {
+    return OKCancelAlert(dialog, message, secondText);
+}
 
 void myOpenURL(const char* address) { myOpenURL2(address); }
 

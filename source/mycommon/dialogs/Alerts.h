@@ -1,14 +1,19 @@
 #pragma once
 // How the editor and the about box talk to the user outside the front
-// panel: modal message boxes, OK/Cancel questions, web pages and the
-// update check. User-interface thread only; the alerts block until answered.
+// panel: message boxes, OK/Cancel questions, web pages and the update
+// check. User-interface thread only. The alerts do not wait for the user:
+// they are shown in the caller's dialog, which the caller looks in on at
+// its idle calls; the question's answer is then read with myOKCancelAnswer
+// (NativeDialogs.h). False, showing nothing new, while that dialog is open.
 #include <cstddef>
 
-// Modal alert with one OK button: heading above, text below.
-void myAlertBox(const char* text, const char* heading);
-// Modal "OK"/"Cancel" question showing the message only: 1 for OK, else 0.
-int OKCancelAlert(const char* message, const char* secondText);
-bool myOkCancelBox(const char* message, const char* secondText);
+class DesktopDialog;
+
+// Alert with one OK button: heading above, text below.
+bool myAlertBox(DesktopDialog& dialog, const char* text, const char* heading);
+// "OK"/"Cancel" question showing the message only.
+bool OKCancelAlert(DesktopDialog& dialog, const char* message, const char* secondText);
+bool myOkCancelBox(DesktopDialog& dialog, const char* message, const char* secondText);
 // Opens the address in the user's default browser; failures are ignored.
 void myOpenURL(const char* address);
 // Opens the maker's update page with the version as the query value.

@@ -86,7 +86,13 @@ bool CMyScope::loadReference(const char* path) {
     return true;
 }
 
-void CMyScope::onIdle() { setDirty(true); }
+void CMyScope::onIdle() {
+    setDirty(true);
+    CNewFileSelector* selector = referencePanel.selector;
+    if (!selector || !selector->poll()) return;
+    if (selector->getNumSelectedFiles() > 0) loadReference(selector->getSelectedFile(0));
+    referencePanel.close();
+}
 
 bool CMyScope::onWheel(const CPoint&, const CMouseWheelAxis&, const float& distance, const CButtonState& buttons) {
     const double f = (buttons & kShift) ? 0.1 : 1.0;
@@ -157,10 +163,13 @@ CMouseEventResult CMyScope::onMouseUp(CPoint&, const CButtonState&) {
 }
 
 void CMyScope::chooseReference() {
+    if (referencePanel.selector) return;   // its panel is still open
     CNewFileSelector* selector = CNewFileSelector::create(getFrame(), CNewFileSelector::kSelectFile);
     selector->addFileExtension(CFileExtension("sav", "sav"));
-    if (selector->runModal()) loadReference(selector->getSelectedFile(0));
-    selector->forget();
+    if (selector->run())
+        referencePanel.selector = selector;
+    else
+        selector->forget();
 }
 
 void CMyScope::drawReference(CDrawContext* context, int w, int h) {

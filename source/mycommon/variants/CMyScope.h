@@ -3,10 +3,13 @@
 // buffer (16 channels of 44100 samples) and, over it, a reference trace
 // loaded from a ".sav" file, with its own small panel of on-screen knobs
 // (position and scale of each trace), a button that loads a reference and
-// two buttons that step through the channels. It redraws at every idle.
+// two buttons that step through the channels. It redraws at every idle,
+// and the idle loads the reference once its file panel was answered (the
+// panel never holds the user-interface thread).
 #include <cstddef>
 
 #include "platform/gui/CControl.h"
+#include "platform/gui/CNewFileSelector.h"
 
 class CMyScope : public VSTGUI::CControl {
 public:
@@ -38,6 +41,7 @@ public:
     // The wheel sets the live trace's samples per pixel.
     bool onWheel(const VSTGUI::CPoint& where, const VSTGUI::CMouseWheelAxis& axis, const float& distance,
                  const VSTGUI::CButtonState& buttons) override;
+    // Redraws, and loads the reference once its file panel was answered.
     void onIdle() override;
 
     // Copies up to kStoreLength values into the sample store.
@@ -73,6 +77,20 @@ private:
         char name[kNameSize] = {};
     };
 
+    // The reference's file panel while it is open; it closes with the view,
+    // and a copy of the view starts without one.
+    struct OpenPanel {
+        VSTGUI::CNewFileSelector* selector = nullptr;
+        OpenPanel() = default;
+        OpenPanel(const OpenPanel&) {}
+        OpenPanel& operator=(const OpenPanel&) = delete;
+        ~OpenPanel() { close(); }
+        void close() {
+            if (selector) selector->forget();
+            selector = nullptr;
+        }
+    };
+
     bool validRow(int row) const { return row >= 0 && row < knobCount; }
     void drawReference(VSTGUI::CDrawContext* context, int w, int h);
     void drawLive(VSTGUI::CDrawContext* context, int w, int h);
@@ -88,4 +106,5 @@ private:
     int channel = 0;
     int knobCount = 0;
     Knob knobs[kMaxKnobs];
+    OpenPanel referencePanel;
 };

@@ -12,12 +12,19 @@ CNewFileSelector::CNewFileSelector(Style style) : request{style, "", "", "", {},
 
 CNewFileSelector* CNewFileSelector::create(CFrame*, Style style) { return new CNewFileSelector(style); }
 
-bool CNewFileSelector::runModal() {
+bool CNewFileSelector::run() {
+    if (panel || !gBackend) return false;
     selected.clear();
-    if (!gBackend) return false;
+    panel = gBackend->start(request);
+    return panel != nullptr;
+}
+
+bool CNewFileSelector::poll() {
+    if (!panel) return false;
     std::vector<std::string> files;
-    if (!gBackend->run(request, files) || files.empty()) return false;
-    if (!request.allowMultiFileSelection) files.resize(1);
+    if (!panel->poll(files)) return false;
+    panel.reset();
+    if (!request.allowMultiFileSelection && files.size() > 1) files.resize(1);
     selected = std::move(files);
     return true;
 }

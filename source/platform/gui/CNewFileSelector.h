@@ -1,6 +1,9 @@
 #pragma once
 // Open and save panels. The panel itself is the window layer's business:
-// it installs a backend; without one, runModal fails (returns false).
+// it installs a backend; without one, run fails (returns false). A panel
+// never holds the user-interface thread: run shows it and returns, and the
+// owner looks in with poll (at its idle calls) until it was answered.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,11 +38,19 @@ public:
         bool allowMultiFileSelection;
     };
 
+    // One panel on the screen; destroying it closes it unanswered.
+    class Panel {
+    public:
+        virtual ~Panel() = default;
+        // Never waits: true once the panel has ended; `files` then holds
+        // the chosen paths (none on cancel or failure).
+        virtual bool poll(std::vector<std::string>& files) = 0;
+    };
     class Backend {
     public:
         virtual ~Backend() = default;
-        // Fills `files` with the chosen paths; false on cancel or failure.
-        virtual bool run(const Request& request, std::vector<std::string>& files) = 0;
+        // Shows the panel; null when none can be shown.
+        virtual std::unique_ptr<Panel> start(const Request& request) = 0;
     };
     static void setBackend(Backend* backend);
 
@@ -51,7 +62,13 @@ public:
     void setAllowMultiFileSelection(bool s) { request.allowMultiFileSelection = s; }
     void addFileExtension(const CFileExtension& e) { request.extensions.push_back(e); }
 
-    bool runModal();
+    // Shows the panel and returns at once; false when none could be shown
+    // or this selector's panel is still open.
+    bool run();
+    // Never waits: true once, at the first look after the panel ended; the
+    // selected files are set then (none when it was cancelled).
+    bool poll();
+    bool isRunning() const { return panel != nullptr; }
     int getNumSelectedFiles() const { return static_cast<int>(selected.size()); }
     const char* getSelectedFile(int index) const;
     const Request& getRequest() const { return request; }
@@ -62,6 +79,7 @@ private:
 
     Request request;
     std::vector<std::string> selected;
+    std::unique_ptr<Panel> panel;
 };
 
 }  // namespace VSTGUI

@@ -24,33 +24,27 @@ void reportFailure(const char* program, const char* why) {
     std::fprintf(stderr, "tarvon: cannot run %s: %s\n", program, why);
 }
 
-// Runs a dialog program and sorts its ending into the three outcomes:
-// exit 0 confirmed, exit 1 cancelled (closing the window counts as cancel),
+// Sorts a dialog program's ending into the three outcomes: exit 0
+// confirmed, exit 1 cancelled (closing the window counts as cancel),
 // anything else a failure.
-DialogOutcome runDialog(const std::vector<std::string>& argv, std::string* output) {
-    if (!haveDisplay()) {
-        reportFailure(argv[0].c_str(), "no display to show a dialog on");
-        return DialogOutcome::kFailed;
-    }
-    ProcessOptions options;
-    options.captureOutput = output != nullptr;
-    const ProcessResult r = currentProcessRunner().run(argv, options);
+DialogOutcome outcomeOf(const std::string& program, const ProcessResult& r) {
     switch (r.status) {
         case ProcessResult::kExited:
-            if (r.exitCode == 0) {
-                if (output) *output = r.output;
-                return DialogOutcome::kConfirmed;
-            }
+            if (r.exitCode == 0) return DialogOutcome::kConfirmed;
             if (r.exitCode == 1) return DialogOutcome::kCancelled;
-            reportFailure(argv[0].c_str(), "it ended with an error");
+            reportFailure(program.c_str(), "it ended with an error");
             return DialogOutcome::kFailed;
         case ProcessResult::kNotFound:
-            reportFailure(argv[0].c_str(), "the program is not installed");
+            reportFailure(program.c_str(), "the program is not installed");
             return DialogOutcome::kFailed;
         default:
-            reportFailure(argv[0].c_str(), "it did not end normally");
+            reportFailure(program.c_str(), "it did not end normally");
             return DialogOutcome::kFailed;
     }
+}
+
+std::vector<std::string> questionArguments(const std::string& message) {
+    return {kDialogProgram, "--question", "--no-markup", "--ok-label=OK", "--cancel-label=Cancel", "--text=" + message};
 }
 
 std::vector<std::string> splitAnswers(const std::string& output) {
@@ -91,20 +85,43 @@ std::string withFileExtension(const std::string& path, const std::vector<std::st
     return path + "." + types[0];
 }
 
-DialogOutcome showMessageDialog(const std::string& heading, const std::string& body) {
+DesktopDialog::DesktopDialog() = default;
+
+DesktopDialog::~DesktopDialog() = default;   // an open dialog's program is killed and reaped
+
+bool DesktopDialog::begin(const std::vector<std::string>& argv, bool wantsOutput) {
+    programName = argv[0];
+    stage = Stage::kShowing;
+    program.reset();
+    chosen.clear();
+    if (!haveDisplay()) {
+        // Nothing is started; the first look reports the failure.
+        reportFailure(argv[0].c_str(), "no display to show a dialog on");
+        return true;
+    }
+    ProcessOptions options;
+    options.captureOutput = wantsOutput;
+    program = currentProcessRunner().start(argv, options);
+    return true;
+}
+
+bool DesktopDialog::showMessage(const std::string& heading, const std::string& body) {
+    if (isOpen()) return false;
     std::string text = heading;
     if (!heading.empty() && !body.empty()) text += "\n\n";
     text += body;
-    return runDialog({kDialogProgram, "--info", "--no-markup", "--title=" + heading, "--text=" + text}, nullptr);
+    isPanel = false;
+    return begin({kDialogProgram, "--info", "--no-markup", "--title=" + heading, "--text=" + text}, false);
 }
 
-DialogOutcome showQuestionDialog(const std::string& message) {
-    return runDialog({kDialogProgram, "--question", "--no-markup", "--ok-label=OK", "--cancel-label=Cancel",
-                      "--text=" + message},
-                     nullptr);
+bool DesktopDialog::showQuestion(const std::string& message) {
+    if (isOpen()) return false;
+    isPanel = false;
+    return begin(questionArguments(message), false);
 }
 
-DialogOutcome showFilePanel(const FilePanelRequest& request, std::vector<std::string>& files) {
+bool DesktopDialog::showFilePanel(const FilePanelRequest& request) {
+    if (isOpen()) return false;
     std::vector<std::string> argv = {kDialogProgram, "--file-selection", "--title=" + request.title};
     switch (request.mode) {
         case FilePanelRequest::kOpen: break;
@@ -128,26 +145,68 @@ DialogOutcome showFilePanel(const FilePanelRequest& request, std::vector<std::st
         }
         argv.push_back("--file-filter=" + name + " | " + patterns);
     }
+    panel = request;
+    isPanel = true;
+    return begin(argv, true);
+}
 
-    std::string output;
-    const DialogOutcome outcome = runDialog(argv, &output);
-    if (outcome != DialogOutcome::kConfirmed) return outcome;
-    std::vector<std::string> chosen = splitAnswers(output);
-    if (chosen.empty()) return DialogOutcome::kCancelled;
-    if (request.mode != FilePanelRequest::kOpenMultiple) chosen.resize(1);
-    if (request.mode == FilePanelRequest::kSave) {
-        const std::string named = withFileExtension(chosen[0], request.types);
+bool DesktopDialog::poll() {
+    if (!isOpen()) return false;
+    if (!program) {
+        end(DialogOutcome::kFailed);
+        return true;
+    }
+    ProcessResult r;
+    if (!program->poll(r)) return false;
+    program.reset();
+    const DialogOutcome outcome = outcomeOf(programName, r);
+    if (stage == Stage::kAskingToReplace) {
+        if (outcome == DialogOutcome::kConfirmed) chosen = {replacing};
+        end(outcome);
+        return true;
+    }
+    if (outcome == DialogOutcome::kConfirmed && isPanel) return panelAnswered(r.output);
+    end(outcome);
+    return true;
+}
+
+bool DesktopDialog::panelAnswered(const std::string& output) {
+    std::vector<std::string> paths = splitAnswers(output);
+    if (paths.empty()) {
+        end(DialogOutcome::kCancelled);
+        return true;
+    }
+    if (panel.mode != FilePanelRequest::kOpenMultiple) paths.resize(1);
+    if (panel.mode == FilePanelRequest::kSave) {
+        const std::string named = withFileExtension(paths[0], panel.types);
         // The panel asked about overwriting the name as typed; the name
         // with its extension added is asked about here.
-        if (named != chosen[0] && access(named.c_str(), F_OK) == 0) {
-            const DialogOutcome replace =
-                showQuestionDialog("A file named \"" + baseName(named) + "\" already exists. Do you want to replace it?");
-            if (replace != DialogOutcome::kConfirmed) return replace;
+        if (named != paths[0] && access(named.c_str(), F_OK) == 0) {
+            replacing = named;
+            begin(questionArguments("A file named \"" + baseName(named) + "\" already exists. Do you want to replace it?"),
+                  false);
+            stage = Stage::kAskingToReplace;
+            return false;
         }
-        chosen[0] = named;
+        paths[0] = named;
     }
-    files = std::move(chosen);
-    return DialogOutcome::kConfirmed;
+    chosen = std::move(paths);
+    end(DialogOutcome::kConfirmed);
+    return true;
+}
+
+void DesktopDialog::end(DialogOutcome outcome) {
+    answer = outcome;
+    if (outcome != DialogOutcome::kConfirmed) chosen.clear();
+    stage = Stage::kClosed;
+    program.reset();
+}
+
+void DesktopDialog::cancel() {
+    program.reset();
+    stage = Stage::kClosed;
+    answer = DialogOutcome::kCancelled;
+    chosen.clear();
 }
 
 DialogOutcome openWithDesktop(const std::string& target) {

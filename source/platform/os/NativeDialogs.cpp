@@ -15,11 +15,19 @@ namespace {
 
 std::string text(const char* s) { return s ? s : ""; }
 
-bool runSinglePanel(FilePanelRequest& request, char* out, size_t max) {
-    std::vector<std::string> files;
-    if (showFilePanel(request, files) != DialogOutcome::kConfirmed || files.empty()) return false;
-    copyAnswer(out, max, files[0].c_str());
-    return true;
+bool showPanel(DesktopDialog& dialog, FilePanelRequest::Mode mode, const char* startFolder,
+               const char* const* types, const char* title) {
+    FilePanelRequest request;
+    request.mode = mode;
+    request.startFolder = text(startFolder);
+    request.title = text(title);
+    for (const char* const* t = types; t && *t; ++t)
+        if (**t) request.types.push_back(*t);
+    return dialog.showFilePanel(request);
+}
+
+bool confirmedWithFiles(const DesktopDialog& dialog) {
+    return !dialog.isOpen() && dialog.outcome() == DialogOutcome::kConfirmed && !dialog.files().empty();
 }
 
 }  // namespace
@@ -32,45 +40,47 @@ void copyAnswer(char* out, size_t max, const char* answer) {
     out[kept] = 0;
 }
 
-void myAlertBox2(const char* body, const char* heading) { showMessageDialog(text(heading), text(body)); }
-
-int myOKCancelCocoaAlert(const char* message, const char*) {
-    return showQuestionDialog(text(message)) == DialogOutcome::kConfirmed ? 1 : 0;
+bool myAlertBox2(DesktopDialog& dialog, const char* body, const char* heading) {
+    return dialog.showMessage(text(heading), text(body));
 }
 
-bool mySaveSingleFile(const char* startFolder, const char* type, const char* title, char* out, size_t max) {
-    FilePanelRequest request;
-    request.mode = FilePanelRequest::kSave;
-    request.startFolder = text(startFolder);
-    request.title = text(title);
-    if (type && *type) request.types.push_back(type);
-    return runSinglePanel(request, out, max);
+bool myOKCancelCocoaAlert(DesktopDialog& dialog, const char* message, const char*) {
+    return dialog.showQuestion(text(message));
 }
 
-bool myOpenSingleFile(const char* startFolder, const char* const* types, const char* title, char* out, size_t max) {
-    FilePanelRequest request;
-    request.startFolder = text(startFolder);
-    request.title = text(title);
-    for (const char* const* t = types; t && *t; ++t)
-        if (**t) request.types.push_back(*t);
-    return runSinglePanel(request, out, max);
-}
-
-bool myOpenSingleFile(const char* startFolder, const char* type, const char* title, char* out, size_t max) {
+bool mySaveSingleFile(DesktopDialog& dialog, const char* startFolder, const char* type, const char* title) {
     const char* const types[] = {type, nullptr};
-    return myOpenSingleFile(startFolder, types, title, out, max);
+    return showPanel(dialog, FilePanelRequest::kSave, startFolder, types, title);
 }
 
-bool myOpenMultipleFiles(const char* startFolder, const char* type, const char* title, myFilenameSet* set) {
-    if (!set) return false;
-    FilePanelRequest request;
-    request.mode = FilePanelRequest::kOpenMultiple;
-    request.startFolder = text(startFolder);
-    request.title = text(title);
-    if (type && *type) request.types.push_back(type);
-    std::vector<std::string> files;
-    if (showFilePanel(request, files) != DialogOutcome::kConfirmed) return false;
+bool myOpenSingleFile(DesktopDialog& dialog, const char* startFolder, const char* const* types, const char* title) {
+    return showPanel(dialog, FilePanelRequest::kOpen, startFolder, types, title);
+}
+
+bool myOpenSingleFile(DesktopDialog& dialog, const char* startFolder, const char* type, const char* title) {
+    const char* const types[] = {type, nullptr};
+    return myOpenSingleFile(dialog, startFolder, types, title);
+}
+
+bool myOpenMultipleFiles(DesktopDialog& dialog, const char* startFolder, const char* type, const char* title) {
+    const char* const types[] = {type, nullptr};
+    return showPanel(dialog, FilePanelRequest::kOpenMultiple, startFolder, types, title);
+}
+
+int myOKCancelAnswer(const DesktopDialog& dialog) {
+    return !dialog.isOpen() && dialog.outcome() == DialogOutcome::kConfirmed ? 1 : 0;
+}
+
+bool myChosenFile(const DesktopDialog& dialog, char* out, size_t max) {
+    if (!confirmedWithFiles(dialog)) return false;
+    copyAnswer(out, max, dialog.files()[0].c_str());
+    return true;
+}
+
+bool myChosenFiles(const DesktopDialog& dialog, myFilenameSet* set) {
+    if (!set || !confirmedWithFiles(dialog)) return false;
     // The count never leads a reader past the stored entries.
+    const std::vector<std::string>& files = dialog.files();
     const size_t stored = files.size() < kFilenameSetCapacity ? files.size() : kFilenameSetCapacity;
     set->count = static_cast<int>(stored);
     for (size_t i = 0; i < stored; ++i) copyAnswer(set->names[i], kFilenameSetPathSize, files[i].c_str());

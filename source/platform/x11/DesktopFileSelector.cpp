@@ -4,7 +4,24 @@
 
 using VSTGUI::CNewFileSelector;
 
-bool DesktopFileSelector::run(const CNewFileSelector::Request& request, std::vector<std::string>& files) {
+namespace {
+
+class DesktopPanel : public CNewFileSelector::Panel {
+public:
+    explicit DesktopPanel(const FilePanelRequest& request) { dialog.showFilePanel(request); }
+    bool poll(std::vector<std::string>& files) override {
+        if (!dialog.poll()) return false;
+        files = dialog.outcome() == DialogOutcome::kConfirmed ? dialog.files() : std::vector<std::string>{};
+        return true;
+    }
+
+private:
+    DesktopDialog dialog;
+};
+
+}  // namespace
+
+std::unique_ptr<CNewFileSelector::Panel> DesktopFileSelector::start(const CNewFileSelector::Request& request) {
     FilePanelRequest panel;
     switch (request.style) {
         case CNewFileSelector::kSelectFile:
@@ -18,7 +35,7 @@ bool DesktopFileSelector::run(const CNewFileSelector::Request& request, std::vec
     panel.defaultName = request.defaultSaveName;
     for (const VSTGUI::CFileExtension& e : request.extensions)
         if (!e.getExtension().empty()) panel.types.push_back(e.getExtension());
-    return showFilePanel(panel, files) == DialogOutcome::kConfirmed;
+    return std::make_unique<DesktopPanel>(panel);
 }
 
 void DesktopFileSelector::install() {

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "mycommon/dialogs/Alerts.h"
 #include "mycommon/files/dirList.h"
 #include "mycommon/skin/Skin.h"
 #include "mycommon/text/TextHelpers.h"
@@ -81,7 +80,7 @@ bool TarvonGui::open(void* parentWindow) {
     if (engine) copy_text(dataFolder, engine->getPlugDir());
     guiConfigRead = ReadGuiConfig(dataFolder);
     if (!guiConfigRead) {
-        myAlertBox(editoralerts::kReinstall, editoralerts::kHeading);
+        alert(editoralerts::kReinstall, editoralerts::kHeading);
         return false;
     }
 
@@ -114,7 +113,7 @@ bool TarvonGui::open(void* parentWindow) {
     if (!backgroundBitmap) {
         skinValid = false;
         settings.skinPath[0] = 0;
-        myAlertBox(editoralerts::kSkinProblem, editoralerts::kErrorHeading);
+        alert(editoralerts::kSkinProblem, editoralerts::kErrorHeading);
         return false;
     }
 
@@ -134,7 +133,7 @@ bool TarvonGui::open(void* parentWindow) {
     // 12. The controls.
     if (!buildFrame(frame)) {
         settings.skinPath[0] = 0;
-        myAlertBox(editoralerts::kSkinProblem, editoralerts::kErrorHeading);
+        alert(editoralerts::kSkinProblem, editoralerts::kErrorHeading);
         return false;
     }
 
@@ -185,6 +184,8 @@ bool TarvonGui::open(void* parentWindow) {
 
 void TarvonGui::close() {
     opened.store(false, std::memory_order_relaxed);
+    // A dialog still open goes with the window, and its command with it.
+    pendingDialog.cancel();
     if (dataFolder[0]) WriteGuiConfig(dataFolder);
     releasePanel();
     dataFolder[0] = 0;
@@ -245,7 +246,7 @@ bool TarvonGui::WriteGuiConfig(const char* folder) { return ::WriteGuiConfig(fol
 void TarvonGui::alertLocatingProblem() {
     if (locationAlertShown) return;
     locationAlertShown = true;
-    myAlertBox(editoralerts::kLocatingFiles, editoralerts::kErrorHeading);
+    alert(editoralerts::kLocatingFiles, editoralerts::kErrorHeading);
 }
 
 CControl* TarvonGui::getElement(int id) const {

@@ -32,9 +32,12 @@
 //   TarvonGuiPatternMenu.cpp   the pattern menu's commands
 //   TarvonGuiOptionMenu.cpp    the option menu's commands
 //   TarvonGuiKeyboard.cpp      the computer keyboard
+//   TarvonGuiDialogAnswers.cpp the commands whose desktop dialog was
+//                              answered, finished at idle
 // with their helpers PanelBuilder (a control from a skin element),
 // ParameterTags (which control stands for which parameter), ElementIds,
-// MenuCommands, EditorAlerts and EditorClock, and the folders elements/
+// MenuCommands, EditorAlerts, EditorClock and PendingDialog (the one
+// desktop dialog and the command waiting for it), and the folders elements/
 // (the element names a skin may use), settings/ (Gui.ini, key map),
 // handover/ (the lock-free inbox between the engine's threads and the
 // editor's) and bundle/ (the pictures the plug-ins carry).
@@ -45,7 +48,10 @@
 // selectBank, startKnobAnimation, UpdateGUI, UpdateCables) from whatever
 // thread it is on: from the editor's own thread they act at once, from any
 // other they are posted to the inbox and the next idle applies them, so
-// the processing thread never touches a control and never waits.
+// the processing thread never touches a control and never waits. Nor does
+// the user-interface thread wait for a dialog: alerts, questions and file
+// panels are shown without waiting, and the idle after the answer finishes
+// their command (PendingDialog).
 #include <atomic>
 #include <cstdint>
 
@@ -55,6 +61,7 @@
 #include "tarvon2/editor/EditorClock.h"
 #include "tarvon2/editor/ElementIds.h"
 #include "tarvon2/editor/MenuCommands.h"
+#include "tarvon2/editor/PendingDialog.h"
 #include "tarvon2/editor/handover/EditorInbox.h"
 #include "tarvon2/editor/settings/GuiSettings.h"
 #include "tarvon2/engine/TarvonEditorHooks.h"
@@ -246,6 +253,8 @@ public:
     int getPatternEntry(int command) const;
     int getOptionEntry(int command) const;
     CTextDisplay* getPatchNameDisplay() const { return patchNameDisplay; }
+    // A desktop dialog of this editor is shown and not answered yet.
+    bool isDialogOpen() const { return pendingDialog.isOpen(); }
 
 protected:
     // ---- lifecycle -----------------------------------------------------------------
@@ -447,7 +456,6 @@ protected:
     bool loadPatchEntry(CMyOptionMenu* menu, int entry);
     // The filter menu's choice: a position that names a filter mode.
     void filterMenuEvent();
-    void importRebirthSong();
     // Pieces of buildFrame: the menus (TarvonGuiMenus.cpp), the patch bay
     // (TarvonGuiPatchBay.cpp), the sprites and the views over the panel.
     void buildPatchMenu(VSTGUI::CFrame* frame);
@@ -460,6 +468,21 @@ protected:
     void buildOverlays(VSTGUI::CFrame* frame, PanelBuilder& builder);   // TarvonGuiOverlays.cpp
     // Shows an alert once per open for the "problem locating files" case.
     void alertLocatingProblem();
+    // An alert in the editor's dialog; while another dialog is open its
+    // text goes to the standard error stream instead.
+    void alert(const char* text, const char* heading);
+
+    // ---- desktop dialogs: shown without waiting, finished at idle --------------------
+    PendingDialog pendingDialog;
+    // The idle's look: finishes the command whose dialog was answered.
+    void finishAnsweredDialog();
+    // What the commands do with their answers (path: the chosen file).
+    void openPatchAnswered(const char* path);
+    void savePatchAsAnswered(const char* path);
+    void patternFileAnswered(PendingDialog::Command command, const char* path);
+    void rebirthSongAnswered(const char* path);
+    void optionFileAnswered(PendingDialog::Command command, const char* path);
+    void clearPatternAnswered(bool confirmed);
     // Releases the panel and the skin; forgets the engine's control pointers.
     void releasePanel();
     unsigned long now() const { return clock ? clock->ticks() : getTicks(); }

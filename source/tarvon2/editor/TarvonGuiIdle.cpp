@@ -60,6 +60,8 @@ constexpr int kBlackNotes[5] = {1, 3, 6, 8, 10};
 }  // namespace
 
 void TarvonGui::idle() {
+    // The dialog is looked at first: an alert of a failed open ends here too.
+    finishAnsweredDialog();
     if (!frame || !isOpened() || !panelBuilt || !engine) return;
     claimEditorThread();
     applyInbox();

@@ -49,10 +49,12 @@ void TarvonGui::optionDispatch(int n) {
         case FilterModel: engine->setFilterMode(nextFilterModel(engine->getFilterMode())); break;
         case BpmSync: engine->setDelaySync(1 - engine->getDelaySync()); break;
         case LoadMidiCCMap:
-            if (myOpenSingleFile(dataFolder, "map", "Select MidiCC map", path, sizeof path)) engine->ReadMidiCC(path);
+            pendingDialog.await(myOpenSingleFile(pendingDialog.dialog(), dataFolder, "map", "Select MidiCC map"),
+                                PendingDialog::Command::kLoadMidiCCMap);
             break;
         case SaveMidiCCMap:
-            if (mySaveSingleFile(dataFolder, "map", "Save MidiCC map", path, sizeof path)) engine->WriteMidiCC(path);
+            pendingDialog.await(mySaveSingleFile(pendingDialog.dialog(), dataFolder, "map", "Save MidiCC map"),
+                                PendingDialog::Command::kSaveMidiCCMap);
             break;
         case ViewConfigFiles:
             for (const char* name : {"Gui.ini", "Config.ini", "MidiCC.ini"}) {
@@ -61,16 +63,8 @@ void TarvonGui::optionDispatch(int n) {
             }
             break;
         case menucommand::SelectSkin:
-            if (myOpenSingleFile(dataFolder, "skn", "Select GUI skin", path, sizeof path)) {
-                // A path the setting cannot hold is treated like a file that
-                // is no skin: the default skin, and the setting emptied.
-                if (!copy_text(settings.skinPath, path)) settings.skinPath[0] = 0;
-                SelectSkin(settings.skinPath);
-                if (!chosenSkinInUse) {
-                    settings.skinPath[0] = 0;
-                    skinValid = false;
-                }
-            }
+            pendingDialog.await(myOpenSingleFile(pendingDialog.dialog(), dataFolder, "skn", "Select GUI skin"),
+                                PendingDialog::Command::kSelectSkin);
             break;
         case DefaultSkin:
             settings.skinPath[0] = 0;
@@ -85,6 +79,24 @@ void TarvonGui::optionDispatch(int n) {
         case CheckForUpdate: checkForUpdate(engine->getShortVersionString()); break;
         case About:
             if (aboutBox) aboutBox->display();
+            break;
+        default: break;
+    }
+}
+
+void TarvonGui::optionFileAnswered(PendingDialog::Command command, const char* path) {
+    switch (command) {
+        case PendingDialog::Command::kLoadMidiCCMap: engine->ReadMidiCC(path); break;
+        case PendingDialog::Command::kSaveMidiCCMap: engine->WriteMidiCC(path); break;
+        case PendingDialog::Command::kSelectSkin:
+            // A path the setting cannot hold is treated like a file that is
+            // no skin: the default skin, and the setting emptied.
+            if (!copy_text(settings.skinPath, path)) settings.skinPath[0] = 0;
+            SelectSkin(settings.skinPath);
+            if (!chosenSkinInUse) {
+                settings.skinPath[0] = 0;
+                skinValid = false;
+            }
             break;
         default: break;
     }

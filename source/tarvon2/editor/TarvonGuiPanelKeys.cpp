@@ -40,9 +40,10 @@ float TarvonGui::elementValue(int id) const {
 bool TarvonGui::patternClearEvent(CControl* control, int tag, float value) {
     if (tag != element::B_PATTERNCLEAR || value <= 0.0f) return false;
     if (settings.clearConfirm == 1) {
-        if (OKCancelAlert("Are you sure you want to clear the pattern?", "Clear Pattern") == 1)
-            engine->SwitchBoard(kClearCode);
-        // The modal question may have swallowed the key's release.
+        // The pattern is cleared when the question is answered with OK.
+        pendingDialog.await(OKCancelAlert(pendingDialog.dialog(), "Are you sure you want to clear the pattern?",
+                                          "Clear Pattern"),
+                            PendingDialog::Command::kClearPattern);
         control->setValue(0.0f);
     } else {
         engine->SwitchBoard(kClearCode);
@@ -52,6 +53,12 @@ bool TarvonGui::patternClearEvent(CControl* control, int tag, float value) {
     if (settings.functionButton2 == -2) settings.functionButton2 = -1;
     refreshPanel();
     return true;
+}
+
+void TarvonGui::clearPatternAnswered(bool confirmed) {
+    if (!confirmed) return;
+    engine->SwitchBoard(kClearCode);
+    refreshPanel();
 }
 
 void TarvonGui::sequencerKeyEvent(int tag, float value) {

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "mycommon/dialogs/Alerts.h"
 #include "mycommon/files/dirList.h"
 #include "mycommon/menus/CMyOptionMenu.h"
 #include "mycommon/text/TextHelpers.h"
@@ -220,7 +219,7 @@ bool TarvonGui::savePatch(const char* path) {
         setPatchDisplay(path);
         RedrawAll();
     } else {
-        myAlertBox(editoralerts::kSaveFailed, editoralerts::kHeading);
+        alert(editoralerts::kSaveFailed, editoralerts::kHeading);
     }
     return saved;
 }
@@ -239,9 +238,11 @@ void TarvonGui::setPatchDisplay(const char* path) {
 
 void TarvonGui::openPatchCommand() {
     if (!engine) return;
-    char path[kPathSize];
-    engine->getCurrentPatchFilename(path);
-    if (!myOpenSingleFile(dataFolder, kFileType, "Open Tarvon Patch", path, sizeof path)) return;
+    pendingDialog.await(myOpenSingleFile(pendingDialog.dialog(), dataFolder, kFileType, "Open Tarvon Patch"),
+                        PendingDialog::Command::kOpenPatch);
+}
+
+void TarvonGui::openPatchAnswered(const char* path) {
     loadPatch(path);
     refreshPatchMenu(patchMenu);
     const TarvonPatchInfo* info = engine->getPatchInfo();
@@ -260,14 +261,17 @@ void TarvonGui::savePatchCommand() {
 void TarvonGui::savePatchAsCommand() {
     if (!engine) return;
     // The panel opens in the current patch's folder, else in the patch folder.
-    char start[kPathSize], path[kPathSize];
+    char start[kPathSize];
     engine->getCurrentPatchFilename(start);
     if (char* slash = std::strrchr(start, '/'))
         *slash = 0;
     else
         engine->getPatchDir(start);
-    copy_text(path, "");
-    if (!mySaveSingleFile(start, kFileType, "Save Tarvon Patch", path, sizeof path)) return;
+    pendingDialog.await(mySaveSingleFile(pendingDialog.dialog(), start, kFileType, "Save Tarvon Patch"),
+                        PendingDialog::Command::kSavePatchAs);
+}
+
+void TarvonGui::savePatchAsAnswered(const char* path) {
     savePatch(path);
     refreshPatchMenu(patchMenu);
 }

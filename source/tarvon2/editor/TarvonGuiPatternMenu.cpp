@@ -14,8 +14,6 @@ TarvonPattern gCopyPattern;
 
 namespace {
 
-constexpr int kPathSize = 1024;
-
 // The six sound parameters a ReBirth unit's knobs set, in the record's
 // knob order: tune, cutoff, resonance, envelope modulation, decay, accent.
 constexpr int kRebirthKnobParameters[6] = {0, 1, 2, 3, 49, 5};
@@ -73,26 +71,39 @@ void TarvonGui::patternDispatch(int n) {
             case AdvancedRandom:
                 if (randomHandler) randomHandler->open();
                 break;
-            case ImportPattern: {
-                char path[kPathSize] = {};
-                if (myOpenSingleFile(dataFolder, "pat", "Import Text Pattern", path, sizeof path)) p->Load(path);
-                break;
-            }
-            case ExportPattern: {
-                char path[kPathSize] = {};
-                if (mySaveSingleFile(dataFolder, "pat", "Export text pattern", path, sizeof path)) p->Save(path);
-                break;
-            }
-            case ImportRebirth: importRebirthSong(); return;   // refreshes only when it imported
+            case ImportPattern:
+                pendingDialog.await(myOpenSingleFile(pendingDialog.dialog(), dataFolder, "pat", "Import Text Pattern"),
+                                    PendingDialog::Command::kImportPattern);
+                return;
+            case ExportPattern:
+                pendingDialog.await(mySaveSingleFile(pendingDialog.dialog(), dataFolder, "pat", "Export text pattern"),
+                                    PendingDialog::Command::kExportPattern);
+                return;
+            case ImportRebirth:
+                pendingDialog.await(myOpenSingleFile(pendingDialog.dialog(), dataFolder, "rbs",
+                                                     "Import Rebirth RB-338 Song File"),
+                                    PendingDialog::Command::kImportRebirthSong);
+                return;   // refreshes only when it imported
             default: break;
         }
     }
     refreshPanel();
 }
 
-void TarvonGui::importRebirthSong() {
-    char path[kPathSize] = {};
-    if (!myOpenSingleFile(dataFolder, "rbs", "Import Rebirth RB-338 Song File", path, sizeof path)) return;
+// The pattern current when the answer comes is the one the file goes to or
+// from: the user may have moved to another pattern, or loaded another
+// patch, while the panel was open.
+void TarvonGui::patternFileAnswered(PendingDialog::Command command, const char* path) {
+    TarvonPattern* p = engine->getCurrentPatternPtr();
+    if (!p) return;
+    if (command == PendingDialog::Command::kImportPattern)
+        p->Load(path);
+    else
+        p->Save(path);
+    refreshPanel();
+}
+
+void TarvonGui::rebirthSongAnswered(const char* path) {
     rbs303_t records[2];
     const int count = import_rbs(path, records, 2);
     if (count <= 0) return;

@@ -10,6 +10,7 @@
 #include "ScriptedProcessRunner.h"
 #include "TempDir.h"
 #include "mycommon/dialogs/Alerts.h"
+#include "platform/os/NativeDialogs.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ public:
 TEST(Alerts, MessageBoxPutsTheHeadingFirst) {
     ScriptedProcessRunner runner;
     runner.answer(0);
-    myAlertBox("Could not load the patch.", "Tarvon Error");
+    DesktopDialog dialog;
+    ASSERT_TRUE(myAlertBox(dialog, "Could not load the patch.", "Tarvon Error"));
+    EXPECT_TRUE(dialog.poll());
     const auto& argv = runner.calls.at(0);
     EXPECT_NE(std::find(argv.begin(), argv.end(), "--text=Tarvon Error\n\nCould not load the patch."), argv.end());
 }
@@ -34,8 +37,13 @@ TEST(Alerts, OkCancelAnswers) {
         ScriptedProcessRunner runner;
         runner.answer(exitCode);
         runner.answer(exitCode);
-        EXPECT_EQ(OKCancelAlert("Are you sure you want to clear the pattern?", "ignored"), exitCode == 0 ? 1 : 0);
-        EXPECT_EQ(myOkCancelBox("Sure?", "ignored"), exitCode == 0);
+        DesktopDialog dialog;
+        ASSERT_TRUE(OKCancelAlert(dialog, "Are you sure you want to clear the pattern?", "ignored"));
+        ASSERT_TRUE(dialog.poll());
+        EXPECT_EQ(myOKCancelAnswer(dialog), exitCode == 0 ? 1 : 0);
+        ASSERT_TRUE(myOkCancelBox(dialog, "Sure?", "ignored"));
+        ASSERT_TRUE(dialog.poll());
+        EXPECT_EQ(myOKCancelAnswer(dialog) == 1, exitCode == 0);
     }
 }
 

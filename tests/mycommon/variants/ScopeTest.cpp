@@ -53,19 +53,42 @@ constexpr std::uint32_t kScreen = 0x202020;
 // Lit by a trace: clearly brighter than the screen (traces are drawn smooth).
 bool lit(std::uint32_t rgb) { return ((rgb >> 8) & 255) > 0x50; }
 
+// Panels that answer from a script once the user is let answer (at once
+// unless held); the backend counts the panels started and still open.
 class ScriptedSelector : public CNewFileSelector::Backend {
 public:
     std::vector<std::string> answers;   // an empty answer cancels
     CNewFileSelector::Request lastRequest{CNewFileSelector::kSelectSaveFile, "", "", "", {}, false};
-    bool run(const CNewFileSelector::Request& request, std::vector<std::string>& files) override {
+    bool holding = false;
+    int started = 0;
+    int open = 0;
+
+    std::unique_ptr<CNewFileSelector::Panel> start(const CNewFileSelector::Request& request) override {
         lastRequest = request;
-        if (answers.empty()) return false;
-        const std::string answer = answers.front();
-        answers.erase(answers.begin());
-        if (answer.empty()) return false;
-        files.push_back(answer);
-        return true;
+        ++started;
+        std::string answer;
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.erase(answers.begin());
+        }
+        return std::make_unique<Panel>(*this, answer);
     }
+
+private:
+    class Panel : public CNewFileSelector::Panel {
+    public:
+        Panel(ScriptedSelector& owner, std::string answer) : owner(owner), answer(std::move(answer)) { ++owner.open; }
+        ~Panel() override { --owner.open; }
+        bool poll(std::vector<std::string>& files) override {
+            if (owner.holding) return false;
+            if (!answer.empty()) files.push_back(answer);
+            return true;
+        }
+
+    private:
+        ScriptedSelector& owner;
+        std::string answer;
+    };
 };
 
 }  // namespace
@@ -216,14 +239,43 @@ TEST(Scope, LoadButtonAsksForAReference) {
     ScopeRig rig;
     selector.answers = {"", writeReference(dir, "pick.sav", {128, 0})};
     rig.click(664, 216);
+    rig.scope->onIdle();
     EXPECT_FALSE(rig.scope->isReferenceLoaded()) << "cancelled";
+    EXPECT_EQ(selector.open, 0);
     ASSERT_EQ(selector.lastRequest.extensions.size(), 1u);
     EXPECT_EQ(selector.lastRequest.extensions[0].getExtension(), "sav");
     EXPECT_EQ(selector.lastRequest.style, CNewFileSelector::kSelectFile);
+
+    // The panel does not hold the caller: the view goes on answering, a
+    // second press while it is open shows nothing new, and the reference
+    // loads at the idle after the answer.
+    selector.holding = true;
     rig.click(664, 216);
+    for (int i = 0; i < 3; ++i) rig.scope->onIdle();
+    EXPECT_FALSE(rig.scope->isReferenceLoaded());
+    EXPECT_EQ(rig.scope->getKnobValue(CMyScope::kLoadRef), 0.0f);
+    rig.click(752, 216);   // ">": the next channel
+    EXPECT_EQ(rig.scope->getChannel(), 1);
+    rig.click(664, 216);
+    EXPECT_EQ(selector.started, 2);
+    selector.holding = false;
+    rig.scope->onIdle();
     EXPECT_TRUE(rig.scope->isReferenceLoaded());
     EXPECT_FLOAT_EQ(rig.scope->getReference(0), 128 / 255.0f);
-    EXPECT_EQ(rig.scope->getKnobValue(CMyScope::kLoadRef), 0.0f);
+    EXPECT_EQ(selector.open, 0);
+    CNewFileSelector::setBackend(nullptr);
+}
+
+TEST(Scope, APanelStillOpenClosesWithTheView) {
+    ScriptedSelector selector;
+    CNewFileSelector::setBackend(&selector);
+    {
+        ScopeRig rig;
+        selector.holding = true;
+        rig.click(664, 216);
+        EXPECT_EQ(selector.open, 1);
+    }
+    EXPECT_EQ(selector.open, 0);
     CNewFileSelector::setBackend(nullptr);
 }
 

@@ -1,10 +1,15 @@
 // The system runner against real programs: arguments reach the program
 // literally, output is captured, missing programs and hung programs end
-// with a clear status instead of a hang.
+// with a clear status instead of a hang; a started program is looked in on
+// without waiting and never outlives its owner.
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <string>
 #include <unistd.h>
 
+#include "Watchdog.h"
 #include "platform/os/ProcessRunner.h"
 
 namespace {
@@ -85,5 +90,67 @@ TEST(ProcessRunner, ProgramDoesNotInheritTheCallersFiles) {
 }
 
 TEST(ProcessRunner, EmptyArgumentListFails) { EXPECT_EQ(runProgram({}).status, ProcessResult::kFailed); }
+
+// Polls a started program to its end.
+ProcessResult pollToEnd(ChildProcess& child) {
+    testsupport::Watchdog dog("a started program's end");
+    ProcessResult r;
+    while (!child.poll(r)) usleep(2000);
+    return r;
+}
+
+TEST(ProcessRunner, StartedProgramIsNotWaitedFor) {
+    SystemProcessRunner runner;
+    const auto start = std::chrono::steady_clock::now();
+    auto child = runner.start({"sh", "-c", "sleep 0.3; printf done; exit 3"}, ProcessOptions{});
+    ProcessResult r;
+    EXPECT_FALSE(child->poll(r));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    r = pollToEnd(*child);
+    EXPECT_EQ(r.status, ProcessResult::kExited);
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.output, "done");
+    EXPECT_TRUE(child->poll(r)) << "ended stays ended";
+}
+
+TEST(ProcessRunner, StartedProgramThatCannotStartEndsAtTheFirstLook) {
+    SystemProcessRunner runner;
+    ProcessResult r;
+    EXPECT_TRUE(runner.start({"tarvon-no-such-program-here"}, ProcessOptions{})->poll(r));
+    EXPECT_EQ(r.status, ProcessResult::kNotFound);
+    EXPECT_TRUE(runner.start({}, ProcessOptions{})->poll(r));
+    EXPECT_EQ(r.status, ProcessResult::kFailed);
+}
+
+TEST(ProcessRunner, StartedProgramsLongOutputIsTakenWhileItRuns) {
+    // More than a pipe holds: the program would block for ever on a full
+    // pipe if its output were only read at its end.
+    SystemProcessRunner runner;
+    auto child = runner.start({"head", "-c", "300000", "/dev/zero"}, ProcessOptions{});
+    const ProcessResult r = pollToEnd(*child);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output.size(), 300000u);
+}
+
+TEST(ProcessRunner, DroppingAStartedProgramEndsAndReapsIt) {
+    SystemProcessRunner runner;
+    auto child = runner.start({"sh", "-c", "echo $$; exec sleep 30"}, ProcessOptions{});
+    ProcessResult r;
+    {
+        testsupport::Watchdog dog("the started program's first line");
+        while (r.output.find('\n') == std::string::npos) {
+            ASSERT_FALSE(child->poll(r));
+            usleep(2000);
+        }
+    }
+    const pid_t pid = static_cast<pid_t>(std::stol(r.output));
+    ASSERT_EQ(kill(pid, 0), 0);
+    const auto start = std::chrono::steady_clock::now();
+    child.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Gone, not a zombie waiting to be reaped.
+    EXPECT_EQ(kill(pid, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+}
 
 }  // namespace

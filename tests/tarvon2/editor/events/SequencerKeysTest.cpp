@@ -100,6 +100,7 @@ TEST(SequencerKeys, PatternClearAsksFirstWhenTheSettingSaysSo) {
 
     rig.dialogs.answer(1);   // Cancel
     rig.down(rig.centre(element::B_PATTERNCLEAR));
+    rig.editor->idle();
     EXPECT_TRUE(editStep(rig).hasFlag(step_t::kAccent));
     EXPECT_FLOAT_EQ(rig.element(element::B_PATTERNCLEAR)->getValue(), 0.0f);
     EXPECT_EQ(rig.editor->getSettings().functionButton1, -1);
@@ -108,6 +109,7 @@ TEST(SequencerKeys, PatternClearAsksFirstWhenTheSettingSaysSo) {
 
     rig.dialogs.answer(0);   // OK
     rig.click(element::B_PATTERNCLEAR);
+    rig.editor->idle();
     EXPECT_FALSE(editStep(rig).hasFlag(step_t::kAccent));
     EXPECT_EQ(rig.dialogs.calls.size(), 2u);
 }

@@ -127,11 +127,13 @@ TEST(Keyboard, CtrlOpensAndSavesPatches) {
     // Ctrl+S without a current file asks for a name; cancelled, nothing is written.
     rig.runner.answer(1);
     EXPECT_TRUE(rig.press(character('s', kCtrl)));
+    rig.editor->idle();
     ASSERT_EQ(1u, rig.runner.calls.size());
     EXPECT_EQ("Save Tarvon Patch", MenuRig::argument(rig.runner.calls[0], "--title="));
 
     rig.runner.answer(0, patch + "\n");
     EXPECT_TRUE(rig.press(character('o', kCtrl)));
+    rig.editor->idle();
     EXPECT_EQ("Open Tarvon Patch", MenuRig::argument(rig.runner.calls[1], "--title="));
     EXPECT_EQ(patch, rig.currentFile());
     EXPECT_NEAR(0.3f, rig.cutoff(), 1e-6);
@@ -140,6 +142,7 @@ TEST(Keyboard, CtrlOpensAndSavesPatches) {
     // Ctrl+S now saves under that name without a panel.
     rig.engine->setParameter(menutest::kCutoff, 0.8f);
     EXPECT_TRUE(rig.press(character('s', kCtrl)));
+    rig.editor->idle();
     EXPECT_EQ(2u, rig.runner.calls.size());
     rig.engine->setParameter(menutest::kCutoff, 0.0f);
     ASSERT_TRUE(rig.engine->loadPatch(patch.c_str()));
@@ -149,6 +152,7 @@ TEST(Keyboard, CtrlOpensAndSavesPatches) {
     const std::string copy = rig.patchFolder() + "copy.tarv";
     rig.runner.answer(0, copy + "\n");
     EXPECT_TRUE(rig.press(character('S', kCtrl | kShift)));
+    rig.editor->idle();
     ASSERT_EQ(3u, rig.runner.calls.size());
     EXPECT_TRUE(std::filesystem::exists(copy));
     EXPECT_EQ(copy, rig.currentFile());

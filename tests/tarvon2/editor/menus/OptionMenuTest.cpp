@@ -103,6 +103,7 @@ TEST(OptionMenu, ControllerMapsLoadAndSaveThroughFilePanels) {
     const std::string map = rig.dir.file("knobs.map");
     rig.runner.answer(0, map + "\n");
     ASSERT_TRUE(rig.pick(9));
+    rig.editor->idle();
     EXPECT_EQ("Save MidiCC map", MenuRig::argument(rig.runner.calls.back(), "--title="));
     ASSERT_TRUE(std::filesystem::exists(map));
 
@@ -110,6 +111,7 @@ TEST(OptionMenu, ControllerMapsLoadAndSaveThroughFilePanels) {
     ASSERT_NE(74, rig.engine->LookupCC(1));
     rig.runner.answer(0, map + "\n");
     ASSERT_TRUE(rig.pick(8));
+    rig.editor->idle();
     EXPECT_EQ("Select MidiCC map", MenuRig::argument(rig.runner.calls.back(), "--title="));
     EXPECT_EQ(rig.folder, MenuRig::argument(rig.runner.calls.back(), "--filename="));
     EXPECT_EQ(74, rig.engine->LookupCC(1));
@@ -117,6 +119,7 @@ TEST(OptionMenu, ControllerMapsLoadAndSaveThroughFilePanels) {
     rig.runner.answer(1);   // cancelled: the map stays
     rig.engine->ReplaceCC(21, 1);
     ASSERT_TRUE(rig.pick(8));
+    rig.editor->idle();
     EXPECT_EQ(21, rig.engine->LookupCC(1));
 }
 
@@ -144,6 +147,7 @@ TEST(OptionMenu, SkinsAreChosenForTheNextOpening) {
     const std::string other = rig.folder + "Other.skn";
     rig.runner.answer(0, other + "\n");
     ASSERT_TRUE(rig.pick(12));
+    rig.editor->idle();
     EXPECT_EQ("Select GUI skin", MenuRig::argument(rig.runner.calls.back(), "--title="));
     EXPECT_EQ(other, rig.editor->getSettings().skinPath);
     rig.editor->UpdateGUI();
@@ -154,10 +158,12 @@ TEST(OptionMenu, SkinsAreChosenForTheNextOpening) {
     std::ofstream(text) << "hello\n";
     rig.runner.answer(0, text + "\n");
     ASSERT_TRUE(rig.pick(12));
+    rig.editor->idle();
     EXPECT_STREQ("", rig.editor->getSettings().skinPath);
 
     rig.runner.answer(0, other + "\n");
     ASSERT_TRUE(rig.pick(12));
+    rig.editor->idle();
     ASSERT_TRUE(rig.pick(13));   // Set Default Skin
     EXPECT_STREQ("", rig.editor->getSettings().skinPath);
     rig.editor->close();
@@ -231,9 +237,11 @@ TEST(OptionMenu, OpeningAPatchThatCarriesInfoShowsIt) {
     ASSERT_TRUE(rig.openPanel());
     rig.runner.answer(0, without + "\n");
     ASSERT_TRUE(rig.choose(rig.editor->getPatchMenu(), {0}));
+    rig.editor->idle();
     EXPECT_FALSE(rig.editor->getPatchInfoHandler()->isOpen());
     rig.runner.answer(0, withInfo + "\n");
     ASSERT_TRUE(rig.choose(rig.editor->getPatchMenu(), {0}));
+    rig.editor->idle();
     EXPECT_TRUE(rig.editor->getPatchInfoHandler()->isOpen());
 }
 

@@ -214,6 +214,7 @@ TEST(PatchMenu, OpenSaveAndSaveAsCommands) {
     // Open: the panel starts in the data folder and offers patch files.
     rig.runner.answer(0, elsewhere + "\n");
     ASSERT_TRUE(rig.choose(rig.top(), {0}));
+    rig.editor->idle();
     ASSERT_EQ(1u, rig.runner.calls.size());
     EXPECT_EQ("Open Tarvon Patch", MenuRig::argument(rig.runner.calls[0], "--title="));
     EXPECT_EQ(rig.folder, MenuRig::argument(rig.runner.calls[0], "--filename="));
@@ -233,6 +234,7 @@ TEST(PatchMenu, OpenSaveAndSaveAsCommands) {
     const std::string saved = rig.patchFolder() + "Bass/new.tarv";
     rig.runner.answer(0, saved + "\n");
     ASSERT_TRUE(rig.choose(rig.top(), {3}));
+    rig.editor->idle();
     EXPECT_EQ("Save Tarvon Patch", MenuRig::argument(rig.runner.calls.back(), "--title="));
     EXPECT_TRUE(fs::exists(saved));
     EXPECT_EQ(saved, rig.currentFile());
@@ -242,8 +244,10 @@ TEST(PatchMenu, OpenSaveAndSaveAsCommands) {
     // Cancelled panels change nothing.
     rig.runner.answer(1);
     ASSERT_TRUE(rig.choose(rig.top(), {0}));
+    rig.editor->idle();
     rig.runner.answer(1);
     ASSERT_TRUE(rig.choose(rig.top(), {3}));
+    rig.editor->idle();
     EXPECT_EQ(saved, rig.currentFile());
 }
 
@@ -256,6 +260,7 @@ TEST(PatchMenu, SaveWithoutACurrentFileDoesNothingAndAFailedSaveIsTold) {
     rig.runner.answer(0, rig.folder + "no such folder/x.tarv\n");
     rig.runner.answer(0);   // the alert
     ASSERT_TRUE(rig.choose(rig.top(), {3}));
+    rig.editor->idle();
     ASSERT_EQ(2u, rig.runner.calls.size());
     EXPECT_NE(std::string::npos,
               MenuRig::argument(rig.runner.calls[1], "--text=").find("Could not save patch. Try in a different"));

@@ -143,6 +143,7 @@ TEST(PatternMenu, TextPatternsExportAndImportThroughFilePanels) {
     const std::string file = rig.dir.file("riff.pat");
     rig.runner.answer(0, file + "\n");
     ASSERT_TRUE(rig.pick(25));   // Export pattern
+    rig.editor->idle();
     EXPECT_EQ("Export text pattern", MenuRig::argument(rig.runner.calls.back(), "--title="));
     EXPECT_EQ(rig.folder, MenuRig::argument(rig.runner.calls.back(), "--filename="));
     ASSERT_TRUE(std::filesystem::exists(file));
@@ -150,6 +151,7 @@ TEST(PatternMenu, TextPatternsExportAndImportThroughFilePanels) {
     rig.engine->setCurrentPattern(30);
     rig.runner.answer(0, file + "\n");
     ASSERT_TRUE(rig.pick(24));   // Import pattern
+    rig.editor->idle();
     EXPECT_EQ("Import Text Pattern", MenuRig::argument(rig.runner.calls.back(), "--title="));
     EXPECT_EQ(8, rig.pattern(30).getLength());
     EXPECT_EQ(rig.pattern(0).FetchNote(5)->getNote(), rig.pattern(30).FetchNote(5)->getNote());
@@ -158,8 +160,10 @@ TEST(PatternMenu, TextPatternsExportAndImportThroughFilePanels) {
     TarvonPattern before = rig.pattern(30);
     rig.runner.answer(1);
     ASSERT_TRUE(rig.pick(24));
+    rig.editor->idle();
     rig.runner.answer(0, rig.dir.file("missing.pat") + "\n");
     ASSERT_TRUE(rig.pick(24));
+    rig.editor->idle();
     EXPECT_TRUE(sameBytes(before, rig.pattern(30)));
 }
 
@@ -188,6 +192,7 @@ TEST(PatternMenu, ARebirthSongFillsTheFirstSixtyFourPatterns) {
     rs::writeFile(song, rs::group({rs::chunk("303 ", unit(5, 2)), rs::chunk("303 ", unit(6, 9))}));
     rig.runner.answer(0, song + "\n");
     ASSERT_TRUE(rig.pick(26));
+    rig.editor->idle();
     EXPECT_EQ("Import Rebirth RB-338 Song File", MenuRig::argument(rig.runner.calls.back(), "--title="));
 
     EXPECT_EQ(5, rig.engine->getCurrentPattern());
@@ -219,6 +224,7 @@ TEST(PatternMenu, ASongWithOneUnitFillsOnlyItsOwnPatterns) {
     rs::writeFile(song, rs::group({rs::chunk("303 ", unit(3, 2))}));
     rig.runner.answer(0, song + "\n");
     ASSERT_TRUE(rig.pick(26));
+    rig.editor->idle();
     EXPECT_EQ(2, rig.pattern(31).FetchNote(0)->getNote());
     EXPECT_TRUE(sameBytes(before, rig.pattern(40)));
 }
@@ -232,8 +238,10 @@ TEST(PatternMenu, ASongWithoutUnitsOrACancelledPanelChangesNothing) {
     rs::writeFile(song, rs::group({rs::chunk("DEVL", rs::Bytes(6, 1))}));
     rig.runner.answer(0, song + "\n");
     ASSERT_TRUE(rig.pick(26));
+    rig.editor->idle();
     rig.runner.answer(1);
     ASSERT_TRUE(rig.pick(26));
+    rig.editor->idle();
     EXPECT_EQ(11, rig.engine->getCurrentPattern());
     EXPECT_EQ(cutoff, rig.engine->getParameter(1));
     EXPECT_EQ(2u, rig.runner.calls.size());
