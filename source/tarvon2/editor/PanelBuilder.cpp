@@ -12,6 +12,7 @@
 #include "platform/gui/CKickButton.h"
 #include "platform/gui/COnOffButton.h"
 #include "platform/gui/CSwitch.h"
+#include "tarvon2/editor/elements/ElementTable.h"
 
 using namespace VSTGUI;
 
@@ -25,13 +26,13 @@ PanelBuilder::PanelBuilder(const Skin& skin, CControlListener* listener, CFrame*
 
 CRect PanelBuilder::rect(int id) const { return skin.getRect(id); }
 
-CBitmap* PanelBuilder::image(int id, Need need) {
+CBitmap* PanelBuilder::image(int id) {
     if (abandoned) return nullptr;
     const CRect r = rect(id);
     CBitmap* bitmap = skin.getBitmap(id);
     // An element without height or width, or an image without pixels, is missing.
     if (!bitmap || r.height() <= 0 || r.width() <= 0 || bitmap->getHeight() <= 0) bitmap = nullptr;
-    if (!bitmap && need == Need::Mandatory) {
+    if (!bitmap && elementUse(id) != ElementUse::Optional) {
         abandoned = true;
         missingElement = id;
     }
@@ -44,8 +45,8 @@ void PanelBuilder::add(CControl* control, int id) {
     frame->addView(control);
 }
 
-CMyKnob* PanelBuilder::knob(int id, Need need) {
-    CBitmap* bitmap = image(id, need);
+CMyKnob* PanelBuilder::knob(int id) {
+    CBitmap* bitmap = image(id);
     if (!bitmap) return nullptr;
     const CRect r = rect(id);
     const int frames = static_cast<int>(bitmap->getHeight() / r.height());
@@ -54,56 +55,56 @@ CMyKnob* PanelBuilder::knob(int id, Need need) {
     return control;
 }
 
-CKickButton* PanelBuilder::kickButton(int id, Need need) {
-    CBitmap* bitmap = image(id, need);
+CKickButton* PanelBuilder::kickButton(int id) {
+    CBitmap* bitmap = image(id);
     if (!bitmap) return nullptr;
     auto* control = new CKickButton(rect(id), listener, id, bitmap->getHeight() / 2, bitmap, kOrigin);
     add(control, id);
     return control;
 }
 
-CMyMovieBitmap* PanelBuilder::led(int id, Need need) {
-    CBitmap* bitmap = image(id, need);
+CMyMovieBitmap* PanelBuilder::led(int id) {
+    CBitmap* bitmap = image(id);
     if (!bitmap) return nullptr;
     auto* control = new CMyMovieBitmap(rect(id), listener, id, 2, bitmap->getHeight() / 2, bitmap, kOrigin);
     add(control, id);
     return control;
 }
 
-COnOffButton* PanelBuilder::onOffButton(int id, Need need) {
-    CBitmap* bitmap = image(id, need);
+COnOffButton* PanelBuilder::onOffButton(int id) {
+    CBitmap* bitmap = image(id);
     if (!bitmap) return nullptr;
     auto* control = new COnOffButton(rect(id), listener, id, bitmap, 0);
     add(control, id);
     return control;
 }
 
-CVerticalSwitch* PanelBuilder::twoWaySwitch(int id, Need need) {
-    CBitmap* bitmap = image(id, need);
+CVerticalSwitch* PanelBuilder::twoWaySwitch(int id) {
+    CBitmap* bitmap = image(id);
     if (!bitmap) return nullptr;
     auto* control = new CVerticalSwitch(rect(id), listener, id, 2, bitmap->getHeight() / 2, 2, bitmap, kOrigin);
     add(control, id);
     return control;
 }
 
-CHorizontalSwitch* PanelBuilder::prescaleSwitch(int id, Need need) {
-    CBitmap* bitmap = image(id, need);
+CHorizontalSwitch* PanelBuilder::prescaleSwitch(int id) {
+    CBitmap* bitmap = image(id);
     if (!bitmap) return nullptr;
     auto* control = new CHorizontalSwitch(rect(id), listener, id, 4, bitmap->getHeight() / 4, 4, bitmap, kOrigin);
     add(control, id);
     return control;
 }
 
-CRockerSwitch* PanelBuilder::rocker(int id, Need need) {
-    CBitmap* bitmap = image(id, need);
+CRockerSwitch* PanelBuilder::rocker(int id) {
+    CBitmap* bitmap = image(id);
     if (!bitmap) return nullptr;
     auto* control = new CRockerSwitch(rect(id), listener, id, bitmap->getHeight() / 3, bitmap, kOrigin, true);
     add(control, id);
     return control;
 }
 
-CScrollDigits* PanelBuilder::digits(int id, int count, Need need) {
-    CBitmap* bitmap = image(id, need);
+CScrollDigits* PanelBuilder::digits(int id, int count) {
+    CBitmap* bitmap = image(id);
     if (!bitmap) return nullptr;
     CRect r = rect(id);
     const int digitWidth = static_cast<int>(bitmap->getWidth());
@@ -119,8 +120,8 @@ CScrollDigits* PanelBuilder::digits(int id, int count, Need need) {
     return control;
 }
 
-CIlluButton* PanelBuilder::litButton(int id, Need need) {
-    CBitmap* bitmap = image(id, need);
+CIlluButton* PanelBuilder::litButton(int id) {
+    CBitmap* bitmap = image(id);
     if (!bitmap) return nullptr;
     const CRect r = rect(id);
     auto* control = new CIlluButton(r, listener, id, static_cast<int>(r.height()), bitmap, kOrigin);
@@ -128,8 +129,8 @@ CIlluButton* PanelBuilder::litButton(int id, Need need) {
     return control;
 }
 
-CPitchKeyboard* PanelBuilder::keyboard(int id, Need need) {
-    CBitmap* bitmap = image(id, need);
+CPitchKeyboard* PanelBuilder::keyboard(int id) {
+    CBitmap* bitmap = image(id);
     if (!bitmap) return nullptr;
     auto* control = new CPitchKeyboard(rect(id), listener, id, static_cast<int>(bitmap->getHeight() / 4), bitmap, kOrigin);
     add(control, id);

@@ -4,10 +4,11 @@
 // element's identifier, reporting to the editor, added to the frame and
 // recorded in the editor's table of element controls.
 //
-// An element is mandatory (no image abandons the skin: the builder then
-// builds nothing more and failed() holds) or optional (no image: nothing
-// is built for it, the build goes on). An element whose rectangle has no
-// height or width counts as missing.
+// The panel table says how each element is treated (elementUse): an
+// optional element without an image is left out and the build goes on;
+// any other element without one abandons the skin (the builder then
+// builds nothing more and failed() holds). An element whose rectangle has
+// no height or width counts as missing.
 #include "platform/gui/GuiTypes.h"
 
 class CIlluButton;
@@ -31,8 +32,6 @@ class CVerticalSwitch;
 
 class PanelBuilder {
 public:
-    enum class Need { Mandatory, Optional };
-
     PanelBuilder(const Skin& skin, VSTGUI::CControlListener* listener, VSTGUI::CFrame* frame,
                  VSTGUI::CControl** elements, int elementCount);
 
@@ -41,27 +40,27 @@ public:
     // The element that lacked its image, -1 while none did.
     int failedElement() const { return missingElement; }
 
-    // The element's image and rectangle; null (and, when mandatory, the
-    // build abandoned) when it has none.
-    VSTGUI::CBitmap* image(int id, Need need);
+    // The element's image and rectangle; null (and, unless the element is
+    // optional, the build abandoned) when it has none.
+    VSTGUI::CBitmap* image(int id);
     VSTGUI::CRect rect(int id) const;
 
     // Film-strip knob: frames = image height / element height.
-    CMyKnob* knob(int id, Need need = Need::Mandatory);
+    CMyKnob* knob(int id);
     // Two images, half the image height each.
-    VSTGUI::CKickButton* kickButton(int id, Need need = Need::Mandatory);
-    CMyMovieBitmap* led(int id, Need need = Need::Mandatory);
-    VSTGUI::COnOffButton* onOffButton(int id, Need need = Need::Mandatory);
-    VSTGUI::CVerticalSwitch* twoWaySwitch(int id, Need need = Need::Mandatory);
+    VSTGUI::CKickButton* kickButton(int id);
+    CMyMovieBitmap* led(int id);
+    VSTGUI::COnOffButton* onOffButton(int id);
+    VSTGUI::CVerticalSwitch* twoWaySwitch(int id);
     // Four positions, a quarter of the image height each.
-    VSTGUI::CHorizontalSwitch* prescaleSwitch(int id, Need need = Need::Mandatory);
+    VSTGUI::CHorizontalSwitch* prescaleSwitch(int id);
     // Three images, a third of the image height each; vertical halves.
-    VSTGUI::CRockerSwitch* rocker(int id, Need need = Need::Mandatory);
+    VSTGUI::CRockerSwitch* rocker(int id);
     // Digits side by side from a column of the ten digit images; the
     // control is 2 pixels taller than its element.
-    CScrollDigits* digits(int id, int count, Need need = Need::Mandatory);
-    CIlluButton* litButton(int id, Need need = Need::Optional);
-    CPitchKeyboard* keyboard(int id, Need need = Need::Optional);
+    CScrollDigits* digits(int id, int count);
+    CIlluButton* litButton(int id);
+    CPitchKeyboard* keyboard(int id);
 
     // Records and adds a view made elsewhere (tag = element id when it is one).
     void add(VSTGUI::CControl* control, int id);

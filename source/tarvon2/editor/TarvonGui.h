@@ -35,12 +35,13 @@
 //   TarvonGuiDialogAnswers.cpp the commands whose desktop dialog was
 //                              answered, finished at idle
 // with their helpers PanelBuilder (a control from a skin element),
-// ParameterTags (which control stands for which parameter), ElementIds,
 // MenuCommands, EditorAlerts, EditorClock and PendingDialog (the one
 // desktop dialog and the command waiting for it), and the folders elements/
-// (the element names a skin may use), settings/ (Gui.ini, key map),
-// handover/ (the lock-free inbox between the engine's threads and the
-// editor's) and bundle/ (the pictures the plug-ins carry).
+// (the panel table, PanelTable.def: every element a skin may name, with
+// its identifier, its use, and the parameter or key its control stands
+// for; ElementIds, ElementTable and ParameterTags read it), settings/
+// (Gui.ini, key map), handover/ (the lock-free inbox between the engine's
+// threads and the editor's) and bundle/ (the pictures the plug-ins carry).
 //
 // Threads: the host calls open, close, idle and the keys on its user-
 // interface thread, and the controls report on it. The engine calls the
@@ -59,9 +60,9 @@
 #include "platform/gui/CControl.h"
 #include "platform/x11/AEffGUIEditor.h"
 #include "tarvon2/editor/EditorClock.h"
-#include "tarvon2/editor/ElementIds.h"
 #include "tarvon2/editor/MenuCommands.h"
 #include "tarvon2/editor/PendingDialog.h"
+#include "tarvon2/editor/elements/ElementIds.h"
 #include "tarvon2/editor/handover/EditorInbox.h"
 #include "tarvon2/editor/settings/GuiSettings.h"
 #include "tarvon2/engine/TarvonEditorHooks.h"

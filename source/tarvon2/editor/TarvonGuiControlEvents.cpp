@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "platform/gui/CFrame.h"
-#include "tarvon2/editor/ParameterTags.h"
 #include "tarvon2/editor/TarvonGui.h"
+#include "tarvon2/editor/elements/ParameterTags.h"
 #include "tarvon2/engine/Tarvon.h"
 
 using namespace VSTGUI;
@@ -55,7 +55,7 @@ bool TarvonGui::parameterEvent(CControl* control, int tag, float value) {
             touch();
             if (row->rule == Rule::SetThenDelayLed) {
                 if (CControl* led = getElement(element::DELAYLED))
-                    led->setValue(engine->getParameter(52) > 0.0f ? 1.0f : 0.0f);
+                    led->setValue(current() > 0.0f ? 1.0f : 0.0f);
             }
             break;
         case Rule::ClampedSet:

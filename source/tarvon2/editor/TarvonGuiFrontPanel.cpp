@@ -1,6 +1,8 @@
 // The front panel built from the skin, in stacking order: what is added
-// later lies on top. The patch bay and the views over the panel follow in
-// TarvonGuiPatchBay.cpp, the menus in TarvonGuiMenus.cpp.
+// later lies on top. Which elements may lack their image is the panel
+// table's to say (elements/PanelTable.def). The patch bay and the views
+// over the panel follow in TarvonGuiPatchBay.cpp, the menus in
+// TarvonGuiMenus.cpp.
 #include <string>
 
 #include "mycommon/controls/CDirtyRect.h"
@@ -19,7 +21,6 @@
 #include "tarvon2/engine/Tarvon.h"
 
 using namespace VSTGUI;
-using Need = PanelBuilder::Need;
 
 bool TarvonGui::buildFrame(CFrame* target) {
     if (!skin || !target) return false;
@@ -56,8 +57,8 @@ bool TarvonGui::buildFrame(CFrame* target) {
     b.prescaleSwitch(PRESCALESWITCH);
     b.digits(STEPDISPLAY, 2);
 
-    // 6.
-    b.onOffButton(DISTORTIONSWITCH, Need::Optional);
+    // 6. The distortion switch, when the skin has one.
+    b.onOffButton(DISTORTIONSWITCH);
 
     // 7. Panel switches and buttons.
     b.onOffButton(OPTIONCABLES);
@@ -114,7 +115,7 @@ bool TarvonGui::buildFrame(CFrame* target) {
     b.digits(STEPSDIGITS, 2);
 
     // 14. The MIDI light, when the skin has one.
-    midiLed = b.led(MIDILED, Need::Optional);
+    midiLed = b.led(MIDILED);
     if (midiLed) {
         midiLed->setMin(0.0f);
         midiLed->setMax(1.0f);
@@ -127,8 +128,8 @@ bool TarvonGui::buildFrame(CFrame* target) {
     // 16.
     buildEasterEggSprite(target);
 
-    // 17.
-    b.litButton(TRIPLETBUTTON, Need::Optional);
+    // 17. The triplet light, when the skin has one.
+    b.litButton(TRIPLETBUTTON);
 
     // 18. Synthesis section.
     for (int id : {VCO1WAVE, VCO1PW, VCO1FM, VCO1FINE}) b.knob(id);
@@ -166,8 +167,8 @@ bool TarvonGui::buildFrame(CFrame* target) {
     b.led(DELAYLED);
     if (b.failed()) return abandon();
 
-    // 19.
-    b.keyboard(PITCHKEYBOARD, Need::Optional);
+    // 19. The pitch keyboard, when the skin has one.
+    b.keyboard(PITCHKEYBOARD);
 
     // 20. The patch bay and the views over the panel.
     if (!buildPatchBay(target, b)) return abandon();

@@ -21,6 +21,7 @@
 #include "tarvon2/engine/Tarvon.h"
 #include "tarvon2/patch/TarvonPatchInfo.h"
 #include "tarvon2/pattern/TarvonPattern.h"
+#include "tarvon2/registry/TarvonRegistry.h"
 
 using namespace VSTGUI;
 
@@ -210,7 +211,7 @@ void TarvonGui::repeatRockers(unsigned long t) {
                 // beyond that changes without automation, which could only
                 // carry a value outside 0..1.
                 const float automated = (digits->getValue() - 25.0f) / 225.0f;
-                if (automated >= 0.0f && automated <= 1.0f) setParameterAutomated(9, automated);
+                if (automated >= 0.0f && automated <= 1.0f) setParameterAutomated(tarvon::kTempo, automated);
                 digits->setDirty(true);
             }
         }

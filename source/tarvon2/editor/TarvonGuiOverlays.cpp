@@ -10,9 +10,9 @@
 #include "tarvon2/editor/PanelBuilder.h"
 #include "tarvon2/editor/TarvonGui.h"
 #include "tarvon2/engine/Tarvon.h"
+#include "tarvon2/registry/TarvonRegistry.h"
 
 using namespace VSTGUI;
-using Need = PanelBuilder::Need;
 
 void TarvonGui::buildEasterEggSprite(CFrame* target) {
     easterEggSprite = nullptr;
@@ -41,7 +41,7 @@ void TarvonGui::buildOverlays(CFrame* target, PanelBuilder& b) {
     CPoint origin(0, 0);
     // The arrow sprite, when the skin has one.
     arrowSprite = nullptr;
-    if (CBitmap* arrowImage = b.image(SMALLARROW, Need::Optional)) {
+    if (CBitmap* arrowImage = b.image(SMALLARROW)) {
         const CRect arrowRect = skin->getRect(SMALLARROW);
         arrowSprite = new CAnimSprite(arrowRect, this, SMALLARROW,
                                       static_cast<int>(arrowImage->getHeight() / arrowRect.height()),
@@ -84,7 +84,8 @@ void TarvonGui::buildOverlays(CFrame* target, PanelBuilder& b) {
 
 void TarvonGui::easterEggCheck() {
     if (!engine || engine->getEasterEggs() <= 0 || !easterEggSprite || !easterEggInFrame) return;
-    for (int p : {1, 2, 3, 4, 5, 0})
+    using namespace tarvon;
+    for (int p : {kFilterCutoff, kFilterResonance, kEnvelopeMod, kVcfTracking, kAccentAmount, kMasterTuning})
         if (engine->getParameter(p) != 1.0f) return;
     easterEggSprite->openWindow();
 }

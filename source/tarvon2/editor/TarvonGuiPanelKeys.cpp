@@ -10,18 +10,17 @@
 #include "platform/gui/CFrame.h"
 #include "tarvon2/Dialogs/PatchInfoHandler.h"
 #include "tarvon2/editor/TarvonGui.h"
+#include "tarvon2/editor/elements/ParameterTags.h"
 #include "tarvon2/engine/Tarvon.h"
 #include "tarvon2/pattern/TarvonPattern.h"
+#include "tarvon2/sequencer/StepKeys.h"
 
 using namespace VSTGUI;
 
 namespace {
 
-constexpr int kSequencerKeyFirst = 300;
-constexpr int kSequencerKeyLast = 399;
-constexpr int kClearCode = 13;
-constexpr int kNoteCodeFirst = 555;   // SwitchBoard enters code - 555 as the note
-constexpr int kPreviewKeys = 36;      // the keyboard's keys, notes 0..35
+// The keyboard's keys enter notes 0..35, key k as the step key of note k.
+constexpr int kPreviewKeys = kStepKeyLastNote - kStepKeyFirstNote + 1;
 constexpr int kPreviewBase = 36;      // key 0 sounds MIDI note 36
 // A held rocker's first repeat waits this long (the idle repeats every 50 ms).
 constexpr unsigned long kRockerDelay = 300;
@@ -46,7 +45,7 @@ bool TarvonGui::patternClearEvent(CControl* control, int tag, float value) {
                             PendingDialog::Command::kClearPattern);
         control->setValue(0.0f);
     } else {
-        engine->SwitchBoard(kClearCode);
+        engine->SwitchBoard(kStepKeyClear);
     }
     // A function button waiting for a command gives up.
     if (settings.functionButton1 == -2) settings.functionButton1 = -1;
@@ -57,14 +56,15 @@ bool TarvonGui::patternClearEvent(CControl* control, int tag, float value) {
 
 void TarvonGui::clearPatternAnswered(bool confirmed) {
     if (!confirmed) return;
-    engine->SwitchBoard(kClearCode);
+    engine->SwitchBoard(kStepKeyClear);
     refreshPanel();
 }
 
 void TarvonGui::sequencerKeyEvent(int tag, float value) {
-    if (tag < kSequencerKeyFirst || tag > kSequencerKeyLast || value <= 0.0f) return;
-    engine->SwitchBoard(tag - kSequencerKeyFirst);
-    if (tag == element::B_RUNSTOP) blinkTick = now() - kBlinkPeriod;
+    const int key = parametertags::stepKey(tag);
+    if (key < 0 || value <= 0.0f) return;
+    engine->SwitchBoard(key);
+    if (key == kStepKeyRunStop) blinkTick = now() - kBlinkPeriod;
     UpdatePatternSection();
 }
 
@@ -206,7 +206,7 @@ void TarvonGui::pitchKeyboardEvent(CControl* control, int tag, float value) {
             engine->NoteOn(n, elementValue(element::ACCENTLED) > 0.0f ? 127 : 1, 0);
         }
         previewKey = k;
-        engine->SwitchBoard(k + kNoteCodeFirst);
+        engine->SwitchBoard(kStepKeyFirstNote + k);
         refreshPanel();
     } else if (n >= 1) {
         if (stopped) engine->NoteOff(-1, 0);

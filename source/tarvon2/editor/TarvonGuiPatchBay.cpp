@@ -16,7 +16,6 @@
 #include "tarvon2/engine/Tarvon.h"
 
 using namespace VSTGUI;
-using Need = PanelBuilder::Need;
 
 namespace {
 
@@ -29,7 +28,7 @@ bool TarvonGui::buildPatchBay(CFrame* target, PanelBuilder& b) {
     CPoint origin(0, 0);
 
     // Sockets: all draw SOCKET1's image, plain above and lit below.
-    CBitmap* socketImage = b.image(SOCKET1, Need::Mandatory);
+    CBitmap* socketImage = b.image(SOCKET1);
     if (!socketImage) return false;
     socketCount = kSocketCount;
     for (int i = 0; i < socketCount; ++i) {
@@ -64,7 +63,7 @@ bool TarvonGui::buildPatchBay(CFrame* target, PanelBuilder& b) {
     }
 
     // The floating value display.
-    CBitmap* displayImage = b.image(DISPBACKGROUND, Need::Mandatory);
+    CBitmap* displayImage = b.image(DISPBACKGROUND);
     if (!displayImage) return false;
     const CRect displayRect = skin->getRect(DISPBACKGROUND);
     floatingDisplay = new CFloatingDisplay(displayRect, this, DISPBACKGROUND,

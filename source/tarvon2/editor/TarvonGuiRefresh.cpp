@@ -15,10 +15,11 @@
 #include "mycommon/sprites/CAnimSprite.h"
 #include "mycommon/text/TextHelpers.h"
 #include "platform/gui/CFrame.h"
-#include "tarvon2/editor/ParameterTags.h"
 #include "tarvon2/editor/TarvonGui.h"
+#include "tarvon2/editor/elements/ParameterTags.h"
 #include "tarvon2/engine/Tarvon.h"
 #include "tarvon2/pattern/TarvonPattern.h"
+#include "tarvon2/registry/TarvonRegistry.h"
 
 using namespace VSTGUI;
 
@@ -45,25 +46,27 @@ const char* filterEntryText(int mode) {
 void TarvonGui::refreshPanel() {
     if (!frame || !isOpened() || !engine) return;
     using namespace element;
+    using namespace tarvon;   // parameters by their registry names
 
     // Four knobs rest at their stick value while the setting says so.
     for (int id : {VCFTRACKINGKNOB, VCO1FINE, VCO2FINE, VCKNOB4})
         if (auto* knob = dynamic_cast<CMyKnob*>(getElement(id))) knob->setStickToValue(settings.stickToValue != 0);
 
-    // Parameter controls take the parameter's value as it is.
-    for (const parametertags::Registered& r : parametertags::kRegistered)
-        setIf(getElement(r.tag), engine->getParameter(r.parameter));
-    setIf(getElement(DISTORTIONSWITCH), engine->getParameter(11));
+    // Parameter controls that show their parameter take its value as it is.
+    for (const parametertags::Row& row : parametertags::kRows)
+        if (row.shown != parametertags::Shown::NotOnControl)
+            setIf(getElement(row.tag), engine->getParameter(row.parameter));
 
     // LEDs that show parameters.
     auto p = [this](int index) { return engine->getParameter(index); };
-    const float single = p(68) < 0.5f ? 1.0f : 0.0f;
+    const float single = p(kTriggerMode) < 0.5f ? 1.0f : 0.0f;
     setIf(getElement(TRIGGERSINGLE), single);
     setIf(getElement(TRIGGERMULTI), 1.0f - single);
     struct RangeLeds {
         int parameter, led16, led8, led4;
     };
-    for (const RangeLeds& r : {RangeLeds{16, VCO1LED16, VCO1LED8, VCO1LED4}, RangeLeds{21, VCO2LED16, VCO2LED8, VCO2LED4}}) {
+    for (const RangeLeds& r : {RangeLeds{kVco1Range, VCO1LED16, VCO1LED8, VCO1LED4},
+                               RangeLeds{kVco2Range, VCO2LED16, VCO2LED8, VCO2LED4}}) {
         const int range = static_cast<int>(p(r.parameter) * 2.0f);
         const int leds[3] = {r.led16, r.led8, r.led4};
         for (int i = 0; i < 3; ++i) {
@@ -76,9 +79,10 @@ void TarvonGui::refreshPanel() {
     struct OnLed {
         int led, parameter;
     };
-    for (const OnLed& l : {OnLed{MGRETRIGLED, 58}, OnLed{MGAUDIOLED, 59}, OnLed{MGVCO1LED, 33}, OnLed{MGVCO2LED, 34},
-                           OnLed{MGVCFLED, 35}, OnLed{MGVCALED, 36}, OnLed{MGPW1LED, 37}, OnLed{SYNC12LED, 38},
-                           OnLed{SYNC21LED, 39}, OnLed{ACCEXTLED, 42}})
+    for (const OnLed& l : {OnLed{MGRETRIGLED, kMgRetrigger}, OnLed{MGAUDIOLED, kMgAudioOutput},
+                           OnLed{MGVCO1LED, kMgVco1Dest}, OnLed{MGVCO2LED, kMgVco2Dest}, OnLed{MGVCFLED, kMgVcfDest},
+                           OnLed{MGVCALED, kMgVcaDest}, OnLed{MGPW1LED, kMgPw1Dest}, OnLed{SYNC12LED, kRing1x2},
+                           OnLed{SYNC21LED, kSync2to1}, OnLed{ACCEXTLED, kAccentExt}})
         setIf(getElement(l.led), p(l.parameter) > 0.5f ? 1.0f : 0.0f);
 
     // Displays and switches of the engine's states.
@@ -91,7 +95,7 @@ void TarvonGui::refreshPanel() {
     setIf(getElement(OPTIONAUX), static_cast<float>(engine->getAuxInput()));
     setIf(getElement(PATTERNLOCK), static_cast<float>(engine->getPatternLock()));
     setIf(getElement(PATTERNWRITEPROTECT), static_cast<float>(engine->getPatternWriteProtect()));
-    setIf(getElement(DELAYLED), p(52) > 0.0f ? 1.0f : 0.0f);
+    setIf(getElement(DELAYLED), p(kDelayAmount) > 0.0f ? 1.0f : 0.0f);
 
     // The sequencer section: step, pattern, length, prescale and the step's lights.
     UpdatePatternSection();

@@ -8,9 +8,9 @@
 
 #include "DialogRig.h"
 #include "mycommon/controls/CMyKnob.h"
-#include "tarvon2/editor/ParameterTags.h"
 #include "tarvon2/Dialogs/CMultipleLineText.h"
 #include "tarvon2/Dialogs/PatchInfoHandler.h"
+#include "tarvon2/editor/elements/ParameterTags.h"
 #include "tarvon2/engine/Tarvon.h"
 #include "tarvon2/patch/TarvonPatchInfo.h"
 

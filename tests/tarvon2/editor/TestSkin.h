@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/gui/GuiTestSupport.h"
-#include "tarvon2/editor/ElementIds.h"
+#include "tarvon2/editor/elements/ElementIds.h"
 #include "tarvon2/editor/elements/ElementTable.h"
 
 namespace editortest {

@@ -12,7 +12,7 @@
 #include "MenuRig.h"
 #include "RebirthSong.h"
 #include "platform/gui/CControl.h"
-#include "tarvon2/editor/ElementIds.h"
+#include "tarvon2/editor/elements/ElementIds.h"
 #include "tarvon2/pattern/TarvonPattern.h"
 
 namespace {

@@ -125,6 +125,42 @@ TEST(EditorLifecycle, OptionalElementsMayBeLeftOut) {
     rig.editor->close();
 }
 
+// The panel table says how the builder treats each element: the elements
+// this skin gives the panel are built from, the optional ones among them
+// may go without their image (all at once, too), and an element built
+// without a check abandons the skin as a mandatory one does.
+TEST(EditorLifecycle, TheBuilderTreatsEachElementAsThePanelTableSays) {
+    for (const editortest::ElementSpec& e : editortest::panelElements()) {
+        const ElementUse use = elementUse(e.id);
+        if (e.optional)
+            EXPECT_EQ(use, ElementUse::Optional) << editortest::elementName(e.id);
+        else
+            EXPECT_TRUE(use == ElementUse::Mandatory || use == ElementUse::Unchecked) << editortest::elementName(e.id);
+    }
+    {
+        EditorRig rig;
+        for (const skin_token_t& row : token_tab)
+            if (elementUse(row.id) == ElementUse::Optional) rig.skin.withoutImage.insert(row.id);
+        ASSERT_EQ(rig.skin.withoutImage.size(), 5u);
+        rig.skin.write();
+        ScriptedProcessRunner runner;
+        ASSERT_TRUE(rig.open());
+        EXPECT_TRUE(alerts(runner).empty());
+        for (int id : rig.skin.withoutImage) EXPECT_EQ(rig.editor->getElement(id), nullptr) << id;
+        rig.editor->close();
+    }
+    for (int unchecked : {element::NEXTPATCHBUTTON, element::PRESCALESWITCH, element::NOTESWITCH}) {
+        EditorRig rig;
+        rig.skin.withoutImage = {unchecked};
+        rig.skin.write();
+        ScriptedProcessRunner runner;
+        EXPECT_FALSE(rig.open()) << unchecked;
+        EXPECT_EQ(alerts(runner).size(), 1u) << unchecked;
+        EXPECT_FALSE(rig.editor->isSkinValid()) << unchecked;
+        rig.editor->close();
+    }
+}
+
 TEST(EditorLifecycle, OpenCloseOpenBuildsANewPanelEachTime) {
     EditorRig rig;
     ScriptedProcessRunner runner;

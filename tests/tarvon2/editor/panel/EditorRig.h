@@ -15,11 +15,11 @@
 
 #include "MidiEvent.h"
 #include "TempDir.h"
-#include "tarvon2/editor/TestSkin.h"
 #include "platform/gui/GuiTestSupport.h"
 #include "platform/vst/VstAbi.h"
-#include "tarvon2/editor/ElementIds.h"
 #include "tarvon2/editor/TarvonGui.h"
+#include "tarvon2/editor/TestSkin.h"
+#include "tarvon2/editor/elements/ElementIds.h"
 #include "tarvon2/editor/elements/ElementTable.h"
 #include "tarvon2/editor/settings/GuiConfigFile.h"
 #include "tarvon2/engine/TarvonEdit.h"

@@ -11,7 +11,7 @@
 #include "mycommon/patchbay/CPatchSocket.h"
 #include "mycommon/skin/Skin.h"
 #include "platform/gui/CFrame.h"
-#include "tarvon2/editor/ParameterTags.h"
+#include "tarvon2/editor/elements/ParameterTags.h"
 
 namespace {
 
