@@ -6,6 +6,7 @@
 #include "tarvon2/Dialogs/DialogPanel.h"
 #include "tarvon2/editor/TarvonGui.h"
 #include "tarvon2/engine/Tarvon.h"
+#include "tarvon2/registry/FilterModeNames.h"
 
 using namespace VSTGUI;
 
@@ -13,12 +14,23 @@ namespace {
 
 using P = PreferencesHandler;
 
+// The filter models the dialog offers, by the box that names each: the
+// three boxes take the three models in order.
+struct FilterBox {
+    int tag;
+    int mode;
+};
+constexpr FilterBox kFilterBoxes[] = {{P::kDiodeLadder, tarvon::filterModel(0)},
+                                      {P::kMc202, tarvon::filterModel(1)},
+                                      {P::kMc202Oversampled, tarvon::filterModel(2)}};
+constexpr const char* boxName(int box) { return tarvon::kFilterModeNames[kFilterBoxes[box].mode].modelBox; }
+
 const dialog_option_t labels[] = {
     {kDialogTitle, 0, "Preferences", 20, 8, 400, 32},
     {kDialogCheckBox, P::kAliasingFree, "Aliasing free Oscillators", 50, 64, 200, 16},
-    {kDialogCheckBox, P::kDiodeLadder, "18dB Diode-Ladder", 50, 96, 200, 16},
-    {kDialogCheckBox, P::kMc202, "24dB MC-202", 50, 112, 200, 16},
-    {kDialogCheckBox, P::kMc202Oversampled, "24dB MC-202 2x", 50, 128, 200, 16},
+    {kDialogCheckBox, P::kDiodeLadder, boxName(0), 50, 96, 200, 16},
+    {kDialogCheckBox, P::kMc202, boxName(1), 50, 112, 200, 16},
+    {kDialogCheckBox, P::kMc202Oversampled, boxName(2), 50, 128, 200, 16},
     {kDialogCheckBox, P::kSyncToHost, "Sync to Host", 50, 160, 200, 16},
     {kDialogCheckBox, P::kConfirmClear, "Confirm pattern clear", 50, 176, 200, 16},
     {kDialogValueLabel, 0, "Max Polyphony", 300, 64, 140, 16},
@@ -31,13 +43,6 @@ const dialog_option_t labels[] = {
     {kDialogCloseBox, P::kCloseBox, "", P::kDialogWidth - 40, -5, 20, 20},
 };
 constexpr int label_count = sizeof labels / sizeof labels[0];
-
-// The filter models the dialog offers, by the box that names each.
-struct FilterBox {
-    int tag;
-    int mode;
-};
-constexpr FilterBox kFilterBoxes[] = {{P::kDiodeLadder, 2}, {P::kMc202, 3}, {P::kMc202Oversampled, 5}};
 
 constexpr int kMaxVoices = 32;
 constexpr int kMaxBendRange = 48;

@@ -10,6 +10,7 @@
 #include "platform/gui/CFrame.h"
 #include "tarvon2/editor/TarvonGui.h"
 #include "tarvon2/engine/Tarvon.h"
+#include "tarvon2/registry/FilterModeNames.h"
 
 using namespace VSTGUI;
 using menucommand::Entry;
@@ -78,15 +79,6 @@ constexpr Entry kOptionMenu[] = {
     {"About Tarvon...", menucommand::About},
 };
 
-// The filter modes in order (separators not counted); the engine's filter
-// has modes 0 to 9, so the entries after the tenth name no mode.
-constexpr const char* kFilterMenu[] = {
-    "303 LP 24dB", "303 LP 18dB",   "202 LP 18dB", "LP 24dB",   "BP 24dB",  "HP 24dB",
-    "BS 24dB",     "-",             "HP->LP 4-Pole", "BP->LP 4-Pole", "HP 2-Pole", "LP 4-Pole",
-    "BP 4-Pole",   "HP 4-Pole",     "-",           "HP->LP 4-Pole", "LP->HP 4-Pole",
-};
-constexpr int kFilterModes = 10;
-
 // Adds the rows to the menu and records each command's entry number.
 template <size_t N>
 void fillMenu(CMyOptionMenu* menu, const Entry (&rows)[N], int* entries, int commandCount, const char* skinName) {
@@ -139,11 +131,13 @@ void TarvonGui::buildPatternMenu(CFrame* target) {
 void TarvonGui::buildFilterMenu(CFrame* target) {
     filterMenu = new CMyOptionMenu(skin->getRect(element::FILTERDROPDOWN), this, element::FILTER_MENU, nullptr,
                                    nullptr, kCheckStyle);
-    int mode = 0;
-    for (const char* text : kFilterMenu) {
-        filterMenu->addEntry(text);
-        if (text[0] == '-' && text[1] == 0) continue;
-        if (mode++ >= kFilterModes) filterMenu->getEntry(filterMenu->getNbEntries() - 1)->setEnabled(false);
+    // The filter's modes in order (separators not counted); the names past
+    // them name no mode the filter has.
+    for (int mode = 0; mode < tarvon::kFilterMenuNames; ++mode) {
+        const tarvon::FilterModeName& names = tarvon::kFilterModeNames[mode];
+        if (names.menuGroupStarts) filterMenu->addEntry("-");
+        filterMenu->addEntry(names.menuEntry);
+        if (mode >= tarvon::kFilterModeCount) filterMenu->getEntry(filterMenu->getNbEntries() - 1)->setEnabled(false);
     }
     target->addView(filterMenu);
 }
@@ -171,5 +165,5 @@ void TarvonGui::filterMenuEvent() {
         CMenuItem* item = filterMenu->getEntry(i);
         if (item && !item->isSeparator()) ++mode;
     }
-    if (mode >= 0 && mode < kFilterModes) engine->setFilterMode(mode);
+    if (mode >= 0 && mode < tarvon::kFilterModeCount) engine->setFilterMode(mode);
 }

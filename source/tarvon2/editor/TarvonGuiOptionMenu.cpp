@@ -11,22 +11,11 @@
 #include "tarvon2/Dialogs/PreferencesHandler.h"
 #include "tarvon2/editor/TarvonGui.h"
 #include "tarvon2/engine/Tarvon.h"
+#include "tarvon2/registry/FilterModeNames.h"
 
 namespace {
 
 constexpr int kPathSize = 1024;
-
-// The filter model command steps through the three models 2 -> 3 -> 5 -> 2;
-// the TB-303 models and the Euler model stay, modes past 5 start over at 0.
-int nextFilterModel(int mode) {
-    if (mode > 5) mode = 0;
-    switch (mode) {
-        case 2: return 3;
-        case 3: return 5;
-        case 5: return 2;
-        default: return mode;
-    }
-}
 
 }  // namespace
 
@@ -46,7 +35,7 @@ void TarvonGui::optionDispatch(int n) {
             RedrawAll();
             break;
         case AuxInput: engine->setAuxInput(1 - engine->getAuxInput()); break;
-        case FilterModel: engine->setFilterMode(nextFilterModel(engine->getFilterMode())); break;
+        case FilterModel: engine->setFilterMode(tarvon::nextFilterModel(engine->getFilterMode())); break;
         case BpmSync: engine->setDelaySync(1 - engine->getDelaySync()); break;
         case LoadMidiCCMap:
             pendingDialog.await(myOpenSingleFile(pendingDialog.dialog(), dataFolder, "map", "Select MidiCC map"),

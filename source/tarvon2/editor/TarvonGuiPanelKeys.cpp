@@ -13,6 +13,7 @@
 #include "tarvon2/editor/elements/ParameterTags.h"
 #include "tarvon2/engine/Tarvon.h"
 #include "tarvon2/pattern/TarvonPattern.h"
+#include "tarvon2/registry/FilterModeNames.h"
 #include "tarvon2/sequencer/StepKeys.h"
 
 using namespace VSTGUI;
@@ -84,16 +85,8 @@ void TarvonGui::optionButtonEvent(int tag, float value) {
             break;
         case OPTIONFILTER: {
             if (value <= 0.0f) break;
-            // The button steps through the three models 2, 3, 5; the others
-            // stay, unknown ones go back to the first filter.
-            int m = engine->getFilterMode();
-            if (m > 5) m = 0;
-            if (m == 2)
-                m = 3;
-            else if (m == 3)
-                m = 5;
-            else if (m == 5)
-                m = 2;
+            // The button steps through the filter models as the option menu's command does.
+            const int m = tarvon::nextFilterModel(engine->getFilterMode());
             engine->setFilterMode(m);
             if (skin) setFloatingDisplayText(skin->getRect(OPTIONFILTER), "Filter", Tarvon::getFilterModeText(m));
             refreshPanel();

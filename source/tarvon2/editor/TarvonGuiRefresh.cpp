@@ -19,6 +19,7 @@
 #include "tarvon2/editor/elements/ParameterTags.h"
 #include "tarvon2/engine/Tarvon.h"
 #include "tarvon2/pattern/TarvonPattern.h"
+#include "tarvon2/registry/FilterModeNames.h"
 #include "tarvon2/registry/TarvonRegistry.h"
 
 using namespace VSTGUI;
@@ -35,10 +36,8 @@ void setEntryIf(CMyOptionMenu* menu, int entry, const char* text) {
 
 // The option menu's filter entry by filter mode; null for modes it has no text for.
 const char* filterEntryText(int mode) {
-    static const char* const kTexts[] = {"Filter: TB-303 24dB",   "Filter: TB-303 18dB", "Filter: 18dB/octave",
-                                         "Filter: 24dBSO/octave", "Filter: Euler",
-                                         "Filter: 24dBSO/octave 2x oversampled"};
-    return mode >= 0 && mode < 6 ? kTexts[mode] : nullptr;
+    const tarvon::FilterModeName* names = tarvon::filterModeName(mode);
+    return names ? names->optionEntry : nullptr;
 }
 
 }  // namespace

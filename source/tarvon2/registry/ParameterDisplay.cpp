@@ -6,6 +6,7 @@
 
 #include "mycommon/text/TextHelpers.h"
 #include "tarvon2/dsp/base/DspMath.h"
+#include "tarvon2/registry/FilterModeNames.h"
 #include "tarvon2/registry/TarvonRegistry.h"
 
 namespace tarvon {
@@ -23,7 +24,6 @@ constexpr float kTempoMultipliers[15] = {1.0f / 8, 1.0f / 7, 1.0f / 6, 1.0f / 5,
 const char* const kOscWaveforms[] = {"Saw", "Square", "Pulse", "Triangle", "Sine"};
 const char* const kFootages[] = {"16'", "8'", "4'"};
 const char* const kMgWaveforms[] = {"Saw", "Square", "Triangle", "Sample&Hold", "Decay"};
-const char* const kFilterModes[] = {"24dB", "18dB", "18dB", "24dBSO", "Euler", "24dBSO 2x"};
 
 template <size_t N>
 void pickName(char* text, double x, const char* const (&names)[N]) {
@@ -138,6 +138,8 @@ void formatParameterDisplay(int index, float value, const DisplayContext& contex
     }
 }
 
-const char* getFilterModeText(int mode) { return kFilterModes[((mode % 6) + 6) % 6]; }
+const char* getFilterModeText(int mode) {
+    return kFilterModeNames[((mode % kEarlierFilterModes) + kEarlierFilterModes) % kEarlierFilterModes].shortName;
+}
 
 }  // namespace tarvon

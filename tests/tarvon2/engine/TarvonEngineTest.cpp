@@ -9,10 +9,12 @@
 #include "platform/vst/AEffEditor.h"
 #include "support/MidiEvent.h"
 #include "support/TempDir.h"
+#include "tarvon2/dsp/filter/Filter.h"
 #include "tarvon2/engine/EditorFactory.h"
 #include "tarvon2/engine/TarvonEdit.h"
 #include "tarvon2/engine/TarvonEditorHooks.h"
 #include "tarvon2/pattern/TarvonPattern.h"
+#include "tarvon2/registry/FilterModeNames.h"
 
 namespace {
 
@@ -407,5 +409,8 @@ TEST_F(Engine, WithoutAnEditorEventsOnlyReachTheEngine) {
 }
 
 TEST_F(Engine, FilterModeTextOfTheEngine) { EXPECT_STREQ(Tarvon::getFilterModeText(7), "18dB"); }
+
+// The filter menu's names reach exactly as far as the filter's modes.
+TEST_F(Engine, TheFilterModeNamesCoverTheFiltersModes) { EXPECT_EQ(tarvon::kFilterModeCount, Filter::kModeCount); }
 
 }  // namespace
