@@ -60,22 +60,31 @@ void AEffGUIEditor::close() {
     AEffEditor::close();
 }
 
+// A broken connection to the X server closes the editor (and only the editor:
+// the host goes on); the host may open it again on a new connection.
+bool AEffGUIEditor::closeIfDisconnected() {
+    if (!window || !window->connectionLost()) return false;
+    close();
+    return true;
+}
+
 void AEffGUIEditor::idle() {
     if (!window) return;
     bindFrame();
     window->pumpEvents();
     // An event may have closed the editor (through the host) or swapped its frame.
-    if (!window) return;
+    if (!window || closeIfDisconnected()) return;
     bindFrame();
     if (frame) frame->idle();
     window->repaint();
+    closeIfDisconnected();
 }
 
 void AEffGUIEditor::doIdleStuff() {
     if (!window) return;
     bindFrame();
     window->pumpEvents();
-    if (window) window->repaint();
+    if (window) window->repaint();   // a broken connection is left for idle to close
 }
 
 void AEffGUIEditor::draw(ERect*) {

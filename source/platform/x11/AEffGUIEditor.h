@@ -10,7 +10,9 @@
 // new CFrame(...)); the frame is shown in the window from the next idle
 // call on (or at once when it exists before this open runs). A derived
 // close that releases the frame itself sets frame to null, then calls this
-// close.
+// close. When the editor's connection to the X server breaks, the idle call
+// closes the editor through the derived close; the host's later close and
+// open find it closed.
 #include <memory>
 
 #include "platform/gui/CFrame.h"
@@ -59,6 +61,7 @@ protected:
 
 private:
     void bindFrame();
+    bool closeIfDisconnected();
 
     int knobMode = 0;
     std::unique_ptr<X11EditorWindow> window;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/gui/CDrawContext.h"
+#include "platform/x11/X11Connection.h"
 #include "platform/x11/X11ImageCopy.h"
 #include "platform/x11/X11Keys.h"
 #include "platform/x11/X11MenuPresenter.h"
@@ -59,11 +60,11 @@ unsigned long monotonicMilliseconds() {
 
 std::unique_ptr<X11EditorWindow> X11EditorWindow::create(unsigned long parent, int width, int height) {
     if (parent == 0 || width <= 0 || height <= 0) return nullptr;
-    Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy) return nullptr;
+    std::unique_ptr<X11Connection> connection = X11Connection::open();
+    if (!connection) return nullptr;
+    Display* dpy = connection->display();
     if (!x11CanCopyImages(dpy)) {
         std::fprintf(stderr, "tarvon: the display's visual is not 24-bit true colour\n");
-        XCloseDisplay(dpy);
         return nullptr;
     }
     // The parent must exist on this display; asking for its attributes
@@ -71,10 +72,7 @@ std::unique_ptr<X11EditorWindow> X11EditorWindow::create(unsigned long parent, i
     XWindowAttributes parentAttributes;
     const bool known =
         withoutFatalErrors(dpy, [&] { return XGetWindowAttributes(dpy, parent, &parentAttributes) != 0; });
-    if (!known) {
-        XCloseDisplay(dpy);
-        return nullptr;
-    }
+    if (!known || connection->lost()) return nullptr;
     XSetWindowAttributes attributes{};
     attributes.event_mask = kEventMask;
     attributes.background_pixel = BlackPixel(dpy, DefaultScreen(dpy));
@@ -83,11 +81,12 @@ std::unique_ptr<X11EditorWindow> X11EditorWindow::create(unsigned long parent, i
                                         CopyFromParent, CWEventMask | CWBackPixel, &attributes);
     XMapWindow(dpy, window);
     XFlush(dpy);
-    return std::unique_ptr<X11EditorWindow>(new X11EditorWindow(dpy, window, width, height));
+    if (connection->lost()) return nullptr;
+    return std::unique_ptr<X11EditorWindow>(new X11EditorWindow(std::move(connection), window, width, height));
 }
 
-X11EditorWindow::X11EditorWindow(Display* display, unsigned long win, int width, int height)
-    : dpy(display), window(win), w(width), h(height) {
+X11EditorWindow::X11EditorWindow(std::unique_ptr<X11Connection> link, unsigned long win, int width, int height)
+    : connection(std::move(link)), dpy(connection->display()), window(win), w(width), h(height) {
     menus = std::make_unique<X11MenuPresenter>(*this);
     makeSurfaces();
 }
@@ -96,13 +95,15 @@ X11EditorWindow::~X11EditorWindow() {
     attach(nullptr);
     menus.reset();
     freeSurfaces();
+    if (connectionLost()) return;   // the server dropped the window with the connection
     // A window that went with the host's window is not destroyed again.
     XSync(dpy, False);
     XEvent event;
     while (XCheckTypedWindowEvent(dpy, window, DestroyNotify, &event)) windowGone = true;
     if (!windowGone) XDestroyWindow(dpy, window);
-    XCloseDisplay(dpy);
 }
+
+bool X11EditorWindow::connectionLost() const { return connection->lost(); }
 
 void X11EditorWindow::makeSurfaces() {
     back = CDrawContext::createOffscreen(w, h);
@@ -118,7 +119,7 @@ void X11EditorWindow::resize(int width, int height) {
     w = width;
     h = height;
     freeSurfaces();
-    XResizeWindow(dpy, window, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    if (!connectionLost()) XResizeWindow(dpy, window, static_cast<unsigned>(w), static_cast<unsigned>(h));
     makeSurfaces();
 }
 
@@ -151,7 +152,7 @@ void X11EditorWindow::invalidRect(const CRect& rect) {
 unsigned long X11EditorWindow::getTicks() const { return monotonicMilliseconds(); }
 
 bool X11EditorWindow::screenPosition(long& x, long& y) const {
-    if (windowGone) return false;
+    if (windowGone || connectionLost()) return false;
     int rootX = 0, rootY = 0;
     Window child = 0;
     if (!XTranslateCoordinates(dpy, window, DefaultRootWindow(dpy), 0, 0, &rootX, &rootY, &child)) return false;
@@ -161,7 +162,7 @@ bool X11EditorWindow::screenPosition(long& x, long& y) const {
 }
 
 void X11EditorWindow::copyToWindow(int x, int y, int width, int height) {
-    if (!back || windowGone || width <= 0 || height <= 0) return;
+    if (!back || windowGone || connectionLost() || width <= 0 || height <= 0) return;
     x11CopyImage(dpy, window, back->getSurface(), x, y, width, height);
 }
 
@@ -170,17 +171,19 @@ void X11EditorWindow::flushPendingCopies() {
         copyToWindow(static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.width() + 0.999),
                      static_cast<int>(r.height() + 0.999));
     pendingCopies.clear();
-    XFlush(dpy);
+    if (!connectionLost()) XFlush(dpy);
 }
 
 void X11EditorWindow::repaint() {
-    if (!frame || windowGone) return;
+    if (!frame || windowGone || connectionLost()) return;
     frame->updateDirty(back);
     flushPendingCopies();
 }
 
 void X11EditorWindow::pumpEvents() {
-    while (!windowGone && XPending(dpy) > 0) {
+    // Only what is queued is taken: with a broken connection a wait for an
+    // event would never end.
+    while (!windowGone && !connectionLost() && XPending(dpy) > 0) {
         XEvent event;
         XNextEvent(dpy, &event);
         handleEvent(&event);

@@ -12,6 +12,7 @@
 
 struct _XDisplay;
 
+class X11Connection;
 class X11MenuPresenter;
 
 class X11EditorWindow : public VSTGUI::IPlatformFrame {
@@ -40,6 +41,9 @@ public:
 
     unsigned long windowId() const { return window; }
     _XDisplay* display() const { return dpy; }
+    // The connection to the X server broke: the window answers nothing more
+    // and its owner closes it.
+    bool connectionLost() const;
     int width() const { return w; }
     int height() const { return h; }
     // The window's top-left corner on the screen; false once it is gone.
@@ -52,13 +56,14 @@ public:
     unsigned long getTicks() const override;
 
 private:
-    X11EditorWindow(_XDisplay* display, unsigned long window, int width, int height);
+    X11EditorWindow(std::unique_ptr<X11Connection> connection, unsigned long window, int width, int height);
     void handleEvent(void* event);
     void resize(int width, int height);
     void makeSurfaces();
     void freeSurfaces();
     void flushPendingCopies();
 
+    std::unique_ptr<X11Connection> connection;
     _XDisplay* dpy;
     unsigned long window;
     int w, h;

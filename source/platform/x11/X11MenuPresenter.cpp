@@ -1,5 +1,7 @@
 #include "platform/x11/X11MenuPresenter.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <string>
 
@@ -41,6 +43,21 @@ int textWidth(const std::string& text, bool bold) {
 bool choosable(COptionMenu* menu, int index) {
     CMenuItem* item = menu ? menu->getEntry(index) : nullptr;
     return item && item->isSelectable();
+}
+
+// Waits for the next event of the editor's connection; false once the
+// connection is broken (Xlib would wait for it for ever).
+bool nextEvent(const X11EditorWindow& owner, XEvent& event) {
+    Display* dpy = owner.display();
+    while (!owner.connectionLost()) {
+        if (XPending(dpy) > 0) {
+            XNextEvent(dpy, &event);
+            return true;
+        }
+        pollfd ready{ConnectionNumber(dpy), POLLIN, 0};
+        poll(&ready, 1, 250);
+    }
+    return false;
 }
 
 }  // namespace
@@ -217,7 +234,7 @@ int X11MenuPresenter::present(COptionMenu* menu, const CPoint& where, COptionMen
     bool done = false;
     while (!done) {
         XEvent event;
-        XNextEvent(dpy, &event);
+        if (!nextEvent(owner, event)) break;
         size_t levelIndex = 0;
         int item = -1;
         switch (event.type) {

@@ -329,4 +329,33 @@ TEST_F(EditorWindowTest, TwoInstancesOpenAtOnceWorkIndependently) {
     closeEditor(second, host2);
 }
 
+// The host's own handler of broken X connections, to see that the editor
+// hands the process-wide handler back.
+int hostIOErrorHandler(Display*) { return 0; }
+
+// The server drops the editor's connection (as when a request breaks it):
+// the editor closes itself instead of ending the host's process, answers
+// the host's close as usual and opens again on a new connection.
+TEST_F(EditorWindowTest, ABrokenConnectionClosesTheEditorAndSparesTheHost) {
+    const XIOErrorHandler before = XSetIOErrorHandler(&hostIOErrorHandler);
+    PluginInstance plugin;
+    Window host = 0, editor = 0;
+    ASSERT_TRUE(open(plugin, host, editor));
+    XKillClient(display->get(), editor);
+    display->sync();
+    idleFor(plugin, 200);   // Xlib's default handler would end the process here
+    EXPECT_TRUE(display->children(host).empty());
+    plugin.dispatch(effEditClose);
+    display->destroyWindow(host);
+
+    Window again = 0;
+    ASSERT_TRUE(open(plugin, host, again, 40, 40));
+    plugin.record = HostRecord();
+    dragKnob(plugin, again, 30);
+    float value = -1;
+    EXPECT_GT(plugin.record.lastValueOf(0, value), 0);
+    closeEditor(plugin, host);
+    EXPECT_EQ(XSetIOErrorHandler(before), &hostIOErrorHandler);
+}
+
 }  // namespace
