@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 
 #include "platform/gui/CDrawContext.h"
+#include "platform/gui/PngHeader.h"
 #include "platform/gui/SurfacePixels.h"
 
 namespace VSTGUI {
@@ -50,6 +52,11 @@ cairo_status_t readFromMemory(void* closure, unsigned char* out, unsigned int le
     return CAIRO_STATUS_SUCCESS;
 }
 
+cairo_status_t readFromFile(void* closure, unsigned char* out, unsigned int length) {
+    return std::fread(out, 1, length, static_cast<std::FILE*>(closure)) == length ? CAIRO_STATUS_SUCCESS
+                                                                                    : CAIRO_STATUS_READ_ERROR;
+}
+
 cairo_surface_t* acceptIfGood(cairo_surface_t* s) {
     if (!s) return nullptr;
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
@@ -61,13 +68,23 @@ cairo_surface_t* acceptIfGood(cairo_surface_t* s) {
 
 }  // namespace
 
+// The header is read from the same open file that is then decoded, so the
+// size checked is the size decoded.
 cairo_surface_t* IPlatformBitmap::createFromPath(const char* path) {
     if (!path || !*path) return nullptr;
-    return acceptIfGood(cairo_image_surface_create_from_png(path));
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return nullptr;
+    unsigned char head[kPngHeaderSize];
+    const std::size_t got = std::fread(head, 1, sizeof head, file);
+    cairo_surface_t* s = nullptr;
+    if (isAcceptablePngHeader(head, got) && std::fseek(file, 0, SEEK_SET) == 0)
+        s = acceptIfGood(cairo_image_surface_create_from_png_stream(readFromFile, file));
+    std::fclose(file);
+    return s;
 }
 
 cairo_surface_t* IPlatformBitmap::createFromMemory(const unsigned char* png, std::size_t size) {
-    if (!png || size == 0) return nullptr;
+    if (!png || size == 0 || !isAcceptablePngHeader(png, size)) return nullptr;
     MemoryReader reader{png, size, 0};
     return acceptIfGood(cairo_image_surface_create_from_png_stream(readFromMemory, &reader));
 }

@@ -32,7 +32,8 @@ private:
 // The platform half of a bitmap: a decoded image.
 class IPlatformBitmap {
 public:
-    // Null when the file cannot be read as a PNG image.
+    // Null when the file cannot be read as a PNG image, or declares one
+    // larger than any panel needs (PngHeader.h).
     static cairo_surface_t* createFromPath(const char* path);
     static cairo_surface_t* createFromMemory(const unsigned char* png, std::size_t size);
 };

@@ -104,6 +104,8 @@ class TarvonGui : public AEffGUIEditor,
 public:
     static constexpr int kDefaultWidth = 722;
     static constexpr int kDefaultHeight = 525;
+    // No real panel needs a larger window; a skin asking for one is refused.
+    static constexpr int kMaxWindowSide = 4096;
     static constexpr int kNoteLeds = 36;
     static constexpr int kMaxSockets = 64;
     static constexpr int kSocketCount = 42;

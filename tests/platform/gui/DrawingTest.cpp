@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
 #include "GuiTestSupport.h"
 #include "TempDir.h"
 #include "platform/gui/CAnimKnob.h"
@@ -106,6 +111,79 @@ TEST(Drawing, BitmapFromPngFileAndUnreadablePaths) {
     EXPECT_EQ(CBitmap::createFromPath(dir.file("missing.png").c_str()), nullptr);
     EXPECT_EQ(CBitmap::createFromPath(""), nullptr);
     EXPECT_EQ(CBitmap::createFromPath(nullptr), nullptr);
+}
+
+namespace {
+
+// A one-bit picture of w x h written as PNG: a few bytes on disk.
+bool writeBlankPng(const std::string& path, int w, int h) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A1, w, h);
+    const bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(s);
+    return ok;
+}
+
+std::vector<unsigned char> fileBytes(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    for (int c; f && (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<unsigned char>(c));
+    if (f) std::fclose(f);
+    return bytes;
+}
+
+void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+// Expects the picture at path, as a file and as a built-in image, to be
+// refused or decoded to its size.
+void expectAccepted(const std::string& path, bool accepted, int w, int h) {
+    static std::deque<std::vector<unsigned char>> kept;   // resources must outlive their users
+    CBitmap* fromFile = CBitmap::createFromPath(path.c_str());
+    EXPECT_EQ(fromFile != nullptr, accepted);
+    if (fromFile) {
+        EXPECT_EQ(fromFile->getWidth(), w);
+        EXPECT_EQ(fromFile->getHeight(), h);
+        fromFile->forget();
+    }
+    kept.push_back(fileBytes(path));
+    CBitmap::registerResource("picture.png", kept.back().data(), kept.back().size());
+    EXPECT_EQ(CBitmap(CResourceDescription("picture.png")).isLoaded(), accepted);
+}
+
+}  // namespace
+
+// A picture larger than any panel needs is refused from its header, from a
+// file and from memory alike, before its pixels would take the memory.
+TEST(Drawing, PicturesBeyondTheSizeBoundsAreRefused) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("picture.png");
+    struct Case {
+        std::uint32_t w, h;
+        bool accepted;
+    };
+    // Real pictures at the bound on a side and one pixel past it.
+    for (const Case& c : {Case{16384, 1, true}, Case{1, 16384, true}, Case{16385, 1, false}, Case{1, 16385, false}}) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        ASSERT_TRUE(writeBlankPng(path, static_cast<int>(c.w), static_cast<int>(c.h)));
+        expectAccepted(path, c.accepted, static_cast<int>(c.w), static_cast<int>(c.h));
+    }
+    // Small files whose headers declare more pixels than the bound in all.
+    ASSERT_TRUE(writeBlankPng(path, 2, 2));
+    const std::vector<unsigned char> small = fileBytes(path);
+    ASSERT_GT(small.size(), 24u);
+    for (const Case& c : {Case{8192, 4097, false}, Case{20000, 20000, false}, Case{0x7FFFFFFF, 1, false}}) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " declared");
+        std::vector<unsigned char> liar = small;
+        for (int i = 0; i < 4; ++i) {
+            liar[16 + i] = static_cast<unsigned char>(c.w >> (24 - 8 * i));
+            liar[20 + i] = static_cast<unsigned char>(c.h >> (24 - 8 * i));
+        }
+        writeBytes(path, liar);
+        expectAccepted(path, c.accepted, 0, 0);
+    }
 }
 
 TEST(Drawing, ResourceBitmapsAndPixelRectangles) {

@@ -99,6 +99,86 @@ TEST(EditorLifecycle, ASkinLackingAMandatoryImageIsAbandoned) {
     }
 }
 
+constexpr const char* kSkinAlert =
+    "Tarvon Error\n\nThere is a problem with the skin definition. Reverting to Default Skin. \n"
+    "Try closing/reopening the window, or restarting the plug-in. ";
+
+// Gui.ini names a skin "Chosen.skn": the test skin with another BACKGROUND line.
+void chooseSkinWithBackground(EditorRig& rig, const std::string& backgroundLine) {
+    editortest::TestSkin chosen = rig.skin;
+    chosen.fileName = "Chosen.skn";
+    chosen.without = {element::BACKGROUND};
+    chosen.extraLines = backgroundLine;
+    chosen.write();
+    GuiSettings s;
+    std::snprintf(s.skinPath, sizeof s.skinPath, "%sChosen.skn", rig.folder.c_str());
+    WriteGuiConfig(rig.folder.c_str(), s);
+}
+
+// A skin asking for a window larger than any panel needs (the window comes
+// from the BACKGROUND's right and bottom edges) is refused with the skin
+// alert for the default skin, and the setting forgets it.
+TEST(EditorLifecycle, ASkinAskingForAnOversizedWindowIsRefused) {
+    struct Case {
+        const char* background;
+        bool refused;
+        int width, height;   // of the window, when the chosen skin is used
+    } cases[] = {
+        {"BACKGROUND \"background.png\", 0, 0, 32767, 32767\n", true, 0, 0},
+        {"BACKGROUND \"background.png\", 30000, 30000, 10, 10\n", true, 0, 0},
+        {"BACKGROUND \"background.png\", 0, 0, 4099, 525\n", true, 0, 0},
+        {"BACKGROUND \"background.png\", 0, 0, 722, 4098\n", true, 0, 0},
+        {"BACKGROUND \"background.png\", 0, 0, 4098, 4097\n", false, 4096, 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.background);
+        EditorRig rig;
+        chooseSkinWithBackground(rig, c.background);
+        ScriptedProcessRunner runner;
+        ASSERT_TRUE(rig.open());
+        ERect* r = nullptr;
+        ASSERT_TRUE(rig.editor->getRect(&r));
+        if (c.refused) {
+            EXPECT_EQ(alerts(runner), std::vector<std::string>{kSkinAlert});
+            EXPECT_EQ(r->right, editortest::kPanelWidth - 2);   // the default skin's window
+            EXPECT_EQ(r->bottom, editortest::kPanelHeight - 1);
+            EXPECT_EQ(rig.frame()->getViewSize(), VSTGUI::CRect(0, 0, editortest::kPanelWidth, editortest::kPanelHeight));
+        } else {
+            EXPECT_TRUE(alerts(runner).empty());
+            EXPECT_EQ(r->right, c.width);
+            EXPECT_EQ(r->bottom, c.height);
+        }
+        rig.editor->close();
+        EXPECT_EQ(guiIni(rig).find("Chosen.skn") == std::string::npos, c.refused);
+    }
+}
+
+// A skin picture larger than any panel needs, or a small file declaring
+// such a picture in its header, is not decoded: the skin goes as for a
+// missing image, and the next open uses the default skin.
+TEST(EditorLifecycle, ASkinPictureBeyondTheSizeBoundsIsAbandoned) {
+    EditorRig rig;
+    ASSERT_TRUE(guitest::writeStripPng(rig.folder + "wide.png", {0x303840}, 16385, 1));
+    // The header of a 2 x 2 picture made to declare 20000 x 20000 pixels.
+    ASSERT_TRUE(guitest::writeStripPng(rig.folder + "liar.png", {0x303840}, 2, 2));
+    std::string liar = testsupport::readText(rig.folder + "liar.png");
+    ASSERT_GT(liar.size(), 24u);
+    liar.replace(16, 8, std::string("\0\0\x4e\x20\0\0\x4e\x20", 8));
+    testsupport::writeText(rig.folder + "liar.png", liar);
+    for (const char* picture : {"wide.png", "liar.png"}) {
+        SCOPED_TRACE(picture);
+        chooseSkinWithBackground(rig, std::string("BACKGROUND \"") + picture + "\", 0, 0, 722, 525\n");
+        ScriptedProcessRunner runner;
+        EXPECT_FALSE(rig.open());
+        EXPECT_EQ(alerts(runner), std::vector<std::string>{kSkinAlert});
+        rig.editor->close();
+        EXPECT_NE(guiIni(rig).find("Skin = \"\"\n"), std::string::npos);
+        ASSERT_TRUE(rig.open());
+        EXPECT_TRUE(rig.editor->isSkinValid());
+        rig.editor->close();
+    }
+}
+
 // An element whose height is zero is no element: mandatory ones abandon the
 // skin, and nothing divides by the height.
 TEST(EditorLifecycle, AnElementWithoutHeightIsMissing) {
