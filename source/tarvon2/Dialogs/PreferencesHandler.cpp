@@ -4,7 +4,8 @@
 
 #include "mycommon/dialogbuilder/CMySpinBox.h"
 #include "tarvon2/Dialogs/DialogPanel.h"
-#include "tarvon2/editor/TarvonGui.h"
+#include "tarvon2/editor/settings/GuiConfigFile.h"
+#include "tarvon2/editor/settings/GuiSettings.h"
 #include "tarvon2/engine/Tarvon.h"
 #include "tarvon2/registry/FilterModeNames.h"
 
@@ -52,9 +53,8 @@ int spinToCount(float v, int top) { return static_cast<int>(v * static_cast<floa
 
 }  // namespace
 
-PreferencesHandler::PreferencesHandler(Tarvon* e, CFrame* f)
-    : DialogHandler(e, f, kDialogWidth, kDialogHeight, CColor(40, 40, 40, 250)),
-      editor(e ? dynamic_cast<TarvonGui*>(e->getEditor()) : nullptr) {
+PreferencesHandler::PreferencesHandler(Tarvon* e, GuiSettings& s, CFrame* f)
+    : DialogHandler(e, f, kDialogWidth, kDialogHeight, CColor(40, 40, 40, 250)), settings(s) {
     buildGUI();
     update();
 }
@@ -83,7 +83,7 @@ void PreferencesHandler::setBox(int tag, bool on) {
 
 void PreferencesHandler::update() {
     if (!engine) return;
-    setBox(kConfirmClear, editor && editor->getClearConfirm());
+    setBox(kConfirmClear, settings.clearConfirm != 0);
     setBox(kAliasingFree, engine->getOscillatorAliasingFree() != 0);
     setBox(kSyncToHost, engine->getSyncMode() != 0);
     // The three filter boxes act as one choice; a mode none of them names ticks none.
@@ -119,14 +119,12 @@ void PreferencesHandler::valueChanged(CControl* control) {
                 if (f.tag == control->getTag()) engine->setFilterMode(f.mode);
             break;
         case kSyncToHost: engine->setSyncMode(engine->getSyncMode() ? 0 : 1); break;
-        case kConfirmClear:
-            if (editor) editor->setClearConfirm(editor->getClearConfirm() ? 0 : 1);
-            break;
+        case kConfirmClear: settings.clearConfirm = settings.clearConfirm ? 0 : 1; break;
         case kPolyphony: engine->setMaxPolyphony(spinToCount(v, kMaxVoices)); break;
         case kBendRange: engine->setPitchBendRange(spinToCount(v, kMaxBendRange)); break;
         case kReset:
             engine->ReadConfig();
-            if (editor) editor->ReadGuiConfig(engine->getPlugDir());
+            ReadGuiConfig(engine->getPlugDir(), settings);
             break;
         case kSaveDefaults: engine->WriteConfig(); return;
         case kCloseBox:

@@ -7,10 +7,11 @@
 // Config.ini. The dialog keeps no settings of its own.
 //
 // The editor makes one handler every time its window opens and releases it
-// before the window closes.
+// before the window closes; it hands the handler its engine and its Gui.ini
+// settings, both of which outlive the handler.
 #include "tarvon2/Dialogs/DialogHandler.h"
 
-class TarvonGui;
+struct GuiSettings;
 
 class PreferencesHandler : public DialogHandler {
 public:
@@ -32,7 +33,7 @@ public:
         kDone = 12,
     };
 
-    PreferencesHandler(Tarvon* engine, VSTGUI::CFrame* frame);
+    PreferencesHandler(Tarvon* engine, GuiSettings& settings, VSTGUI::CFrame* frame);
     ~PreferencesHandler() override;
 
     void open();
@@ -47,5 +48,5 @@ private:
     void showCount(int tag, const char* format, int count, int top);
     void setBox(int tag, bool on);
 
-    TarvonGui* editor;
+    GuiSettings& settings;   // the editor's Gui.ini settings
 };

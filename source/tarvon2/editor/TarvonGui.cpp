@@ -142,7 +142,7 @@ bool TarvonGui::open(void* parentWindow) {
 
     // 14. Idle and interaction state.
     const unsigned long t = now();
-    midiLedTick = 0;
+    midiLight.restartClock();
     eggTick = blinkTick = ledTick = cordTick = t;
     eggCounter = 0;
     draggedCord = editedTag = dragSocket = shownParameter = previousShownParameter = previewKey = -1;
@@ -227,7 +227,7 @@ void TarvonGui::releasePanel() {
     std::memset(dirtyRects, 0, sizeof dirtyRects);
     std::memset(skinControls, 0, sizeof skinControls);
     socketCount = cordCount = skinControlCount = 0;
-    midiLed = nullptr;
+    midiLight.forget();
     patchNameDisplay = nullptr;
     patchButton = nextPatchButton = prevPatchButton = patternMenuButton = optionMenuButton = nullptr;
     patchMenu = socketMenu = patternMenu = optionMenu = filterMenu = bankMenu = nullptr;

@@ -17,7 +17,7 @@
 //   TarvonGuiOverlays.cpp      the sprites, the about box and the intro ripple
 //   TarvonGuiSkinBuilder.cpp   controls named by the skin itself (buildGUI)
 //   TarvonGuiRefresh.cpp       the panel shows the engine's state; cords
-//   TarvonGuiPatternSection.cpp the step being programmed, the MIDI light
+//   TarvonGuiPatternSection.cpp the step being programmed
 //   TarvonGuiFloatingDisplay.cpp the floating display's texts and time-out
 //   TarvonGuiPanelKeys.cpp     valueChanged: sequencer keys, digits,
 //                              switches, option buttons, pitch keyboard
@@ -35,7 +35,8 @@
 //   TarvonGuiDialogAnswers.cpp the commands whose desktop dialog was
 //                              answered, finished at idle
 // with their helpers PanelBuilder (a control from a skin element),
-// MenuCommands, EditorAlerts, EditorClock and PendingDialog (the one
+// MidiLight (the MIDI activity light, lit by the engine and put out at
+// idle), MenuCommands, EditorAlerts, EditorClock and PendingDialog (the one
 // desktop dialog and the command waiting for it), and the folders elements/
 // (the panel table, PanelTable.def: every element a skin may name, with
 // its identifier, its use, and the parameter or key its control stands
@@ -61,6 +62,7 @@
 #include "platform/x11/AEffGUIEditor.h"
 #include "tarvon2/editor/EditorClock.h"
 #include "tarvon2/editor/MenuCommands.h"
+#include "tarvon2/editor/MidiLight.h"
 #include "tarvon2/editor/PendingDialog.h"
 #include "tarvon2/editor/elements/ElementIds.h"
 #include "tarvon2/editor/handover/EditorInbox.h"
@@ -113,7 +115,6 @@ public:
     static constexpr int kVcKnobs = 6;
     static constexpr int kDirtyRects = 256;
     static constexpr int kMaxSkinControls = 1024;
-    static constexpr unsigned long kMidiLedTicks = 75;
     static constexpr unsigned long kKnobAnimationTicks = 500;
 
     explicit TarvonGui(void* effect);
@@ -147,7 +148,8 @@ public:
     bool onKeyUp(VstKeyCode& key) override;
 
     // ---- menus and patch files (user-interface thread) ---------------------------
-    // Fills one menu of the patch tree from the folder list's walk.
+    // Fills one menu of the patch tree (the patch menu itself at level 0, a
+    // folder's sub-menu below it) from the folder list's walk.
     bool buildPatchMenu(CMyOptionMenu* menu, int level);
     // The keyboard's patch commands (no menu entries); the patch menu's
     // Open Patch and Save Patch As run the same.
@@ -296,7 +298,7 @@ protected:
     // ---- controls: made by the panel build, owned by the frame ----------------------
     VSTGUI::CControl* elements[element::kLastElementId + 1] = {};
     CMyMovieBitmap* noteLeds[kNoteLeds] = {};
-    CMyMovieBitmap* midiLed = nullptr;
+    MidiLight midiLight;   // MIDILED: the engine's hook and activity flag light it, the idle puts it out
     CMyKnob* vcKnobs[kVcKnobs] = {};
     CPatchSocket* sockets[kMaxSockets] = {};
     int socketCount = 0;
@@ -368,7 +370,6 @@ protected:
     int socketGesture = -1;   // the socket whose press has not been released yet
 
     // ---- idle state (ticks: the base's getTicks milliseconds) -----------------------
-    unsigned long midiLedTick = 0;
     unsigned long tempoRockerTick = 0;
     unsigned long stepsRockerTick = 0;
     unsigned long patternRockerTick = 0;
@@ -459,13 +460,15 @@ protected:
     bool loadPatchEntry(CMyOptionMenu* menu, int entry);
     // The filter menu's choice: a position that names a filter mode.
     void filterMenuEvent();
-    // Pieces of buildFrame: the menus (TarvonGuiMenus.cpp), the patch bay
-    // (TarvonGuiPatchBay.cpp), the sprites and the views over the panel.
-    void buildPatchMenu(VSTGUI::CFrame* frame);
-    void buildSocketMenu(VSTGUI::CFrame* frame);
-    void buildPatternMenu(VSTGUI::CFrame* frame);
-    void buildFilterMenu(VSTGUI::CFrame* frame);
-    void buildOptionMenu(VSTGUI::CFrame* frame);
+    // Pieces of buildFrame: the menus' views, each made at its place on the
+    // panel (TarvonGuiMenus.cpp; the patch menu is then filled by
+    // buildPatchMenu), the patch bay (TarvonGuiPatchBay.cpp), the sprites and
+    // the views over the panel.
+    void makePatchMenu(VSTGUI::CFrame* frame);
+    void makeSocketMenu(VSTGUI::CFrame* frame);
+    void makePatternMenu(VSTGUI::CFrame* frame);
+    void makeFilterMenu(VSTGUI::CFrame* frame);
+    void makeOptionMenu(VSTGUI::CFrame* frame);
     void buildEasterEggSprite(VSTGUI::CFrame* frame);
     bool buildPatchBay(VSTGUI::CFrame* frame, PanelBuilder& builder);
     void buildOverlays(VSTGUI::CFrame* frame, PanelBuilder& builder);   // TarvonGuiOverlays.cpp

@@ -9,7 +9,7 @@
 void TarvonGui::makeDialogs() {
     releaseDialogs();
     patchInfoHandler = new PatchInfoHandler(engine, frame);
-    preferencesHandler = new PreferencesHandler(engine, frame);
+    preferencesHandler = new PreferencesHandler(engine, settings, frame);
     randomHandler = new RandomHandler(engine, frame);
 }
 

@@ -36,9 +36,7 @@ void TarvonGui::setMidiLed(bool on) {
         inbox.postMidiLed(on);
         return;
     }
-    if (!midiLed || !frame) return;
-    if (on) midiLedTick = now();
-    midiLed->setValue(on ? 1.0f : 0.0f);
+    if (frame) midiLight.show(on, now());
 }
 
 bool TarvonGui::selectPatch(int number, bool fromMidi) {

@@ -32,7 +32,7 @@ bool TarvonGui::buildFrame(CFrame* target) {
     };
 
     // 1. The ring of redraw views, below everything.
-    midiLed = nullptr;
+    midiLight.forget();
     for (int i = 0; i < kDirtyRects; ++i) {
         dirtyRects[i] = new CDirtyRect(CRect(0, 0, 0, 0), this, 0, nullptr);
         target->addView(dirtyRects[i]);
@@ -87,7 +87,7 @@ bool TarvonGui::buildFrame(CFrame* target) {
     patchFolderList->setExtensionFilter("tarv");
     patchFolderList->refresh();
 
-    buildPatchMenu(target);
+    makePatchMenu(target);
 
     patchButtonBitmap = new CBitmap(0, 0);
     patchButton = new CKickButton(patchRect, this, PATCHBUTTON, patchRect.height(), patchButtonBitmap);
@@ -97,14 +97,14 @@ bool TarvonGui::buildFrame(CFrame* target) {
     if (b.failed()) return abandon();
 
     // 9 - 12. Socket, pattern, filter and option menus with their buttons.
-    buildSocketMenu(target);
+    makeSocketMenu(target);
     patternMenuButton = b.kickButton(PATTERNMENU);
     if (b.failed()) return abandon();
-    buildPatternMenu(target);
-    buildFilterMenu(target);
+    makePatternMenu(target);
+    makeFilterMenu(target);
     optionMenuButton = b.kickButton(OPTIONMENU);
     if (b.failed()) return abandon();
-    buildOptionMenu(target);
+    makeOptionMenu(target);
 
     // 13. Tempo, pattern and length.
     b.rocker(TEMPOROCKER);
@@ -115,11 +115,7 @@ bool TarvonGui::buildFrame(CFrame* target) {
     b.digits(STEPSDIGITS, 2);
 
     // 14. The MIDI light, when the skin has one.
-    midiLed = b.led(MIDILED);
-    if (midiLed) {
-        midiLed->setMin(0.0f);
-        midiLed->setMax(1.0f);
-    }
+    midiLight.attach(b.led(MIDILED));
 
     // 15.
     for (int id : {SYNCSWITCH, MODESWITCH, NOTESWITCH}) b.twoWaySwitch(id);

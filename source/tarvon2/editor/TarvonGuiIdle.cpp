@@ -74,11 +74,7 @@ void TarvonGui::idle() {
     if (engine->getMidiMode() == 0 && !introPlaying) UpdatePatternSection();
     if (engine->getMidiLearn()) frame->invalidFrameRect(frame->getViewSize());
 
-    // The MIDI light goes out 75 ms after it was lit.
-    if (elapsed(t, midiLedTick) > static_cast<long>(kMidiLedTicks)) {
-        if (midiLed && midiLed->getValue() == 1.0f) setMidiLed(false);
-        midiLedTick = t;
-    }
+    midiLight.putOutWhenDue(t);
 
     // The tempo display follows the engine's tempo, which the host may set;
     // whole beats per minute, rounded (a stored 120 reads back as 119.99...).
@@ -270,7 +266,7 @@ void TarvonGui::showActivity(unsigned long t) {
     engine->setMegTrigger(0);
     show(ACCEXTLED, engine->getAccentActive());
     engine->setAccentActive(0);
-    if (midiLed) midiLed->setValue(static_cast<float>(engine->getMidiActivity()));
+    midiLight.showActivity(engine->getMidiActivity());
     engine->setMidiActivity(0);
 }
 

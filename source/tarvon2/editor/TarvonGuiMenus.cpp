@@ -96,7 +96,7 @@ void fillMenu(CMyOptionMenu* menu, const Entry (&rows)[N], int* entries, int com
 
 }  // namespace
 
-void TarvonGui::buildPatchMenu(CFrame* target) {
+void TarvonGui::makePatchMenu(CFrame* target) {
     // An empty rectangle 3 left of and 20 below the patch name's corner:
     // the menu pops up there.
     CRect r = skin->getRect(element::PATCHBUTTON);
@@ -115,20 +115,20 @@ void TarvonGui::buildPatchMenu(CFrame* target) {
     target->addView(patchMenu);
 }
 
-void TarvonGui::buildSocketMenu(CFrame* target) {
+void TarvonGui::makeSocketMenu(CFrame* target) {
     socketMenu = new CMyOptionMenu(CRect(0, 0, 0, 0), this, element::SOCKET_MENU, nullptr, nullptr, kPopupStyle);
     socketMenu->addEntry("Disconnect");
     target->addView(socketMenu);
 }
 
-void TarvonGui::buildPatternMenu(CFrame* target) {
+void TarvonGui::makePatternMenu(CFrame* target) {
     patternMenu = new CMyOptionMenu(skin->getRect(element::PATTERNDROPDOWN), this, element::PATTERN_MENU, nullptr,
                                     nullptr, kPopupStyle);
     fillMenu(patternMenu, kPatternMenu, patternEntries, menucommand::kPatternCommands, "");
     target->addView(patternMenu);
 }
 
-void TarvonGui::buildFilterMenu(CFrame* target) {
+void TarvonGui::makeFilterMenu(CFrame* target) {
     filterMenu = new CMyOptionMenu(skin->getRect(element::FILTERDROPDOWN), this, element::FILTER_MENU, nullptr,
                                    nullptr, kCheckStyle);
     // The filter's modes in order (separators not counted); the names past
@@ -142,7 +142,7 @@ void TarvonGui::buildFilterMenu(CFrame* target) {
     target->addView(filterMenu);
 }
 
-void TarvonGui::buildOptionMenu(CFrame* target) {
+void TarvonGui::makeOptionMenu(CFrame* target) {
     optionMenu = new CMyOptionMenu(skin->getRect(element::OPTIONDROPDOWN), this, element::OPTION_MENU, nullptr,
                                    nullptr, kPopupStyle);
     fillMenu(optionMenu, kOptionMenu, optionEntries, menucommand::kOptionCommands, skin->getName());
