@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# tsan.sh [build-dir]: builds the engine, render core and MIDI tests with ThreadSanitizer
-# and runs them; any race report fails the run. Not part of the main test job:
-# ThreadSanitizer needs a build of its own and a run takes a few minutes.
-# The thread stress tests (ThreadStress.*) are the ones that matter here; they
+# tsan.sh [build-dir]: builds the engine, MIDI and editor tests with
+# ThreadSanitizer and runs them; any race report fails the run. The thread
+# stress tests are the ones that matter here: the engine's (ThreadStress.*)
 # render on one thread while others press keys, load patches and chunks,
-# automate parameters, change the block size and panic; the render gate's
-# tests close it from other threads while one renders; the editor hand-over
-# test sends from several threads while one takes.
+# automate parameters, change the block size and panic; the editor's
+# (RenderingWhileEditing.*) render with MIDI while the editor edits the live
+# pattern, the cords and the states, loads patches and finishes its
+# dialogs' commands; the editor hand-over test sends from several threads
+# while one takes. The editor's event, menu and dialog tests run whole, so
+# every path they drive is looked at with the render thread's reads.
+# The editor tests draw off-screen and need no display.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="${1:-$root/build-tsan}"
-cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVON_GUI=OFF -DTARVON_BENCH=OFF \
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVON_BENCH=OFF \
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
-cmake --build "$dir" --parallel "$(nproc)" --target test_engine test_render test_midi test_editor_handover
+tests=(test_engine test_render test_midi test_editor_handover test_editor_events test_editor_menus test_editor_dialogs)
+cmake --build "$dir" --parallel "$(nproc)" --target "${tests[@]}"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
-"$dir/tests/test_engine" --gtest_brief=1
-"$dir/tests/test_render" --gtest_brief=1
-"$dir/tests/test_midi" --gtest_brief=1
-"$dir/tests/test_editor_handover" --gtest_brief=1
+for t in "${tests[@]}"; do
+  echo "== $t under ThreadSanitizer"
+  "$dir/tests/$t" --gtest_brief=1
+done

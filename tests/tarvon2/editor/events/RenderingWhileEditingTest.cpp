@@ -10,12 +10,15 @@
 
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <thread>
 #include <vector>
 
+#include "MidiEvent.h"
 #include "PanelRig.h"
 #include "Watchdog.h"
+#include "mycommon/menus/CMyOptionMenu.h"
 #include "tarvon2/editor/MenuCommands.h"
 #include "tarvon2/pattern/TarvonPattern.h"
 
@@ -24,8 +27,12 @@ namespace {
 using paneltest::PanelRig;
 using namespace element;
 
-// Renders blocks on a thread of its own until stopped; counts them and
-// notes any sample that is not a finite number.
+constexpr int kResonance = 2;
+
+// Renders blocks on a thread of its own until stopped, with MIDI before
+// every block as a host's audio thread delivers it (notes, the cutoff's
+// controller, bend, program changes); counts the blocks and notes any
+// sample that is not a finite number.
 class RenderThread {
 public:
     explicit RenderThread(AudioEffectX& plugin) : plugin(plugin), thread([this] { run(); }) {
@@ -45,7 +52,17 @@ private:
         std::vector<float> l(256), r(256);
         float* outs[2] = {l.data(), r.data()};
         float* ins[2] = {nullptr, nullptr};
-        while (running.load()) {
+        testsupport::HostEvents events;
+        for (int block = 0; running.load(); ++block) {
+            events.clear();
+            events.midi(0x90, 36 + block % 24, 100);
+            events.midi(0xB0, 74, block % 128, 16);
+            events.midi(0xE0, 0, block % 128, 32);
+            events.midi(0x80, 36 + (block + 23) % 24, 0, 64);
+            // Programs 7 and 8: the two patches of the patch folder when its
+            // top menu is the bank (after the menu's commands).
+            if (block % 32 == 31) events.midi(0xC0, 7 + block / 32 % 2, 0, 128);
+            plugin.processEvents(events.list());
             plugin.processReplacing(ins, outs, 256);
             for (size_t i = 0; i < l.size(); ++i)
                 if (!std::isfinite(l[i]) || !std::isfinite(r[i])) finite.store(false);
@@ -113,6 +130,44 @@ const Case kCases[] = {
          rig.idleAfter(40);
      },
      [](PanelRig& rig) { return true; }},
+    {"knobs turned and learned while controllers move them",
+     [](PanelRig& rig, int round) {
+         using namespace menucommand;
+         VSTGUI::CControl* knob = rig.element(round % 2 ? CUTOFFKNOB : RESONANCEKNOB);
+         rig.editor->beginEdit(knob->getTag());
+         knob->setValue(static_cast<float>(round % 10) / 10.0f);
+         rig.editor->valueChanged(knob);
+         rig.editor->endEdit(knob->getTag());
+         if (round % 8 == 0) rig.editor->optionDispatch(rig.editor->getOptionEntry(MidiLearn));
+         rig.idleAfter(40);
+     },
+     [](PanelRig& rig) { return true; }},
+    {"controller maps, pattern files and songs through their dialogs",
+     [](PanelRig& rig, int round) {
+         using namespace menucommand;
+         const std::string map = rig.dir.file("knobs.map"), pat = rig.dir.file("riff.pat");
+         if (round == 0) {
+             rig.engine->WriteMidiCC(map.c_str());
+             rig.engine->getCurrentPatternPtr()->Save(pat.c_str());
+         }
+         switch (round % 3) {
+             case 0:
+                 rig.dialogs.answer(0, map + "\n");
+                 rig.editor->optionDispatch(rig.editor->getOptionEntry(LoadMidiCCMap));
+                 break;
+             case 1:
+                 rig.dialogs.answer(0, pat + "\n");
+                 rig.editor->patternDispatch(rig.editor->getPatternEntry(ImportPattern));
+                 break;
+             default:
+                 rig.dialogs.answer(0, pat + "\n");
+                 rig.editor->patternDispatch(rig.editor->getPatternEntry(ExportPattern));
+                 break;
+         }
+         rig.idleAfter(40);   // the answer: the command finishes here
+         rig.idleAfter(40);
+     },
+     [](PanelRig& rig) { return rig.dialogs.calls.size() == 48u && rig.dialogs.running() == 0; }},
 };
 
 TEST(RenderingWhileEditing, TheRenderGoesOnAndTheEditsLand) {
@@ -134,11 +189,20 @@ TEST(RenderingWhileEditing, TheRenderGoesOnAndTheEditsLand) {
 TEST(RenderingWhileEditing, PatchesLoadedFromTheEditorWhileTheRenderRuns) {
     PanelRig rig;
     ASSERT_TRUE(rig.opened);
-    const std::string a = rig.dir.file("a.tarv"), b = rig.dir.file("b.tarv");
-    rig.engine->setParameter(1, 0.2f);
+    const std::string folder = rig.folder + "Tarvon Patches/";
+    std::filesystem::create_directories(folder);
+    const std::string a = folder + "a.tarv", b = folder + "b.tarv";
+    // Resonance tells the two apart: no controller the render thread sends moves it.
+    rig.engine->setParameter(kResonance, 0.2f);
     ASSERT_TRUE(rig.engine->savePatch(a.c_str()));
-    rig.engine->setParameter(1, 0.8f);
+    rig.engine->setParameter(kResonance, 0.8f);
     ASSERT_TRUE(rig.engine->savePatch(b.c_str()));
+    // The patch folder's top menu becomes the bank: the render thread's
+    // program changes load its patches at the editor's idle.
+    rig.editor->refreshPatchMenu(rig.editor->getPatchMenu());
+    rig.menus.script.push_back({7});
+    ASSERT_TRUE(rig.editor->getPatchMenu()->popup());
+    ASSERT_EQ(rig.editor->getPatchMenu(), rig.editor->getBankMenu());
     rig.click(B_RUNSTOP);
     testsupport::Watchdog dog("patch loads while rendering");
     RenderThread render(*rig.engine);
@@ -149,7 +213,8 @@ TEST(RenderingWhileEditing, PatchesLoadedFromTheEditorWhileTheRenderRuns) {
     }
     render.stop();
     EXPECT_TRUE(render.allFinite());
-    EXPECT_NEAR(0.2f, rig.engine->getParameter(1), 1e-6);
+    ASSERT_TRUE(rig.editor->loadPatch(a.c_str()));
+    EXPECT_NEAR(0.2f, rig.engine->getParameter(kResonance), 1e-6);
 }
 
 }  // namespace
