@@ -3,7 +3,8 @@
 #   1. the normal build with warnings as errors, all tests (GUI tests under Xvfb);
 #   2. the Release build (-O3, what packagers and most users build), all tests;
 #   3. the normal build's tests under AddressSanitizer and UndefinedBehaviorSanitizer;
-#   4. the fuzz targets, each for a short bounded time (clang, libFuzzer).
+#   4. the engine, MIDI and editor tests under ThreadSanitizer (scripts/tsan.sh);
+#   5. the fuzz targets, each for a short bounded time (clang, libFuzzer).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -53,6 +54,16 @@ echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"
 bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVON_WERROR=ON -DTARVON_SANITIZE=ON -DTARVON_BENCH=OFF
 echo "== tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_ctest build-asan
+
+echo "== ThreadSanitizer: the engine, MIDI and editor tests with a rendering thread"
+tsan_log="$TARVON_TEST_TMP/tsan.log"
+tsan_rc=0
+bash scripts/tsan.sh build-tsan 2>&1 | tee "$tsan_log" || tsan_rc=$?
+for n in $(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\./\1/p' "$tsan_log"); do passed=$((passed + n)); done
+if [ "$tsan_rc" -ne 0 ]; then
+  failed=$((failed + 1))
+  exit "$tsan_rc"
+fi
 
 if [ -d fuzz ]; then
   echo "== fuzz targets (bounded)"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tsan.sh [build-dir]: builds the engine, MIDI and editor tests with
+# tsan.sh [build-dir]: builds the engine, render core, MIDI and editor tests with
 # ThreadSanitizer and runs them; any race report fails the run. The thread
 # stress tests are the ones that matter here: the engine's (ThreadStress.*)
 # render on one thread while others press keys, load patches and chunks,
