@@ -52,10 +52,41 @@ std::vector<std::string> characters(const std::string& s) {
     return out;
 }
 
+// Outlines and advances as the font designs them: hinted metrics are whole
+// pixels, which spaces tracked capitals unevenly.
 void selectFont(cairo_t* cr, const TextStyle& style) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                            style.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, style.size);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+}
+
+// The glyphs of the text from a pen at 0, each letter `tracking` after the
+// advance of the one before, at fractional positions; width is the pen's
+// travel (before any narrowing). The font must be selected.
+std::vector<cairo_glyph_t> layout(cairo_t* cr, const std::string& s, double tracking, double& width) {
+    std::vector<cairo_glyph_t> glyphs;
+    cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+    const std::vector<std::string> chars = characters(s);
+    double pen = 0;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        cairo_glyph_t* run = nullptr;
+        int count = 0;
+        if (cairo_scaled_font_text_to_glyphs(font, pen, 0, chars[i].c_str(), static_cast<int>(chars[i].size()), &run,
+                                             &count, nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
+            glyphs.insert(glyphs.end(), run, run + count);
+            cairo_glyph_free(run);
+        }
+        cairo_text_extents_t e;
+        cairo_scaled_font_text_extents(font, chars[i].c_str(), &e);
+        pen += e.x_advance + (i + 1 < chars.size() ? tracking : 0);
+    }
+    width = pen;
+    return glyphs;
 }
 
 }  // namespace
@@ -64,34 +95,28 @@ double textWidth(cairo_t* cr, const std::string& s, const TextStyle& style) {
     cairo_save(cr);
     selectFont(cr, style);
     double w = 0;
-    const std::vector<std::string> chars = characters(s);
-    for (size_t i = 0; i < chars.size(); ++i) {
-        cairo_text_extents_t e;
-        cairo_text_extents(cr, chars[i].c_str(), &e);
-        w += e.x_advance + (i + 1 < chars.size() ? style.tracking : 0);
-    }
+    layout(cr, s, style.tracking, w);
     cairo_restore(cr);
     return w * style.narrow;
 }
 
+// Each glyph is filled as its outline: a shown glyph would be moved to a
+// whole pixel, undoing the fractional layout.
 void text(cairo_t* cr, const std::string& s, double x, double y, const TextStyle& style, Align align) {
     const double w = textWidth(cr, s, style);
     double left = x;
     if (align == Align::Centre) left = x - w / 2;
     if (align == Align::Right) left = x - w;
     cairo_save(cr);
-    selectFont(cr, style);
-    setColour(cr, style.colour);
     cairo_translate(cr, left, y);
     cairo_scale(cr, style.narrow, 1.0);
-    double pen = 0;
-    for (const std::string& ch : characters(s)) {
-        cairo_move_to(cr, pen, 0);
-        cairo_show_text(cr, ch.c_str());
-        cairo_text_extents_t e;
-        cairo_text_extents(cr, ch.c_str(), &e);
-        pen += e.x_advance + style.tracking;
-    }
+    selectFont(cr, style);
+    setColour(cr, style.colour);
+    double travel = 0;
+    const std::vector<cairo_glyph_t> glyphs = layout(cr, s, style.tracking, travel);
+    cairo_new_path(cr);
+    cairo_glyph_path(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    cairo_fill(cr);
     cairo_restore(cr);
 }
 

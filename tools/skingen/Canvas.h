@@ -36,7 +36,8 @@ struct TextStyle {
 
 // Width of the text as text() would draw it.
 double textWidth(cairo_t* cr, const std::string& text, const TextStyle& style);
-// Draws UTF-8 text with its baseline at y, aligned on x.
+// Draws UTF-8 text with its baseline at y, aligned on x, each letter at its
+// fractional advance plus the tracking, so the gaps stay even at any size.
 void text(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style, Align align);
 // The text set tighter, narrowed (down to 0.78) and then made smaller (down to
 // minSize) until it fits the width.

@@ -20,6 +20,8 @@ constexpr double kCell = 50;      // one column of the bay's grid
 constexpr double kInset = 2;      // groups side by side keep this apart
 constexpr double kRowHeight = 74;
 constexpr double kJackY = 31;   // socket centre below the group's top
+constexpr double kLabelMargin = 2;   // a name keeps this far from its plate's edges
+constexpr size_t kLineLength = 7;    // longer names break at a blank onto a second line
 
 struct Jack {
     int socket;             // engine socket index, or -1 for a knob
@@ -134,10 +136,12 @@ void designPatchBay(Designer& d, double x, double y, double w, double h) {
             }
             const bool output = kSocketDefinitions[j.socket].kind == 2;
             d.l.place("SOCKET" + std::to_string(j.socket + 1), "socket", cx, cy);
-            d.l.plates.push_back(SocketPlate{cx, cy, output});
-            const std::vector<std::string> text = lines(socketLabel(j.socket, g.prefix), 9);
+            const SocketPlate plate{cx, cy, output};
+            d.l.plates.push_back(plate);
+            const double room = plate.faceWidth() - 2 * kLabelMargin;
+            const std::vector<std::string> text = lines(socketLabel(j.socket, g.prefix), kLineLength);
             for (size_t k = 0; k < text.size(); ++k)
-                d.l.label(text[k], cx, cy + 26 + 8.5 * k, output ? LabelKind::Socket : LabelKind::SocketDim, 0, kCell - 8);
+                d.l.label(text[k], cx, cy + 26 + 8.5 * k, output ? LabelKind::Socket : LabelKind::SocketDim, 0, room);
         }
         gx += gw;
     }

@@ -139,7 +139,7 @@ void plate(cairo_t* cr, const SocketPlate& p) {
     const bool legend = p.size < 20;
     const double half = p.size / 2;
     const double top = legend ? p.cy - half : p.cy - 16, height = legend ? p.size : 54;
-    roundedRect(cr, p.cx - half + 2, top, p.size - 4, height, legend ? 3 : 4);
+    roundedRect(cr, p.cx - p.faceWidth() / 2, top, p.faceWidth(), height, legend ? 3 : 4);
     if (p.output)
         verticalGradient(cr, top, top + height, rgb(0x7a4018), rgb(0x5a2c0e));
     else

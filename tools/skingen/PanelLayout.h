@@ -46,7 +46,8 @@ struct Window {
 struct SocketPlate {
     double cx, cy;
     bool output;
-    double size = 40;
+    double size = 44;   // the cell it takes; the painted face is centred in it
+    double faceWidth() const { return size - 4; }
 };
 
 struct PanelLayout {

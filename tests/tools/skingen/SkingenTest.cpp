@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 
 #include "BundleArt.h"
+#include "Canvas.h"
 #include "Designer.h"
 #include "FileText.h"
+#include "PanelArt.h"
 #include "PanelLayout.h"
 #include "SkinFiles.h"
 #include "TempDir.h"
@@ -230,6 +233,95 @@ TEST_F(GeneratedSkin, GuiIniHoldsTheEditorsDefaults) {
     for (size_t at = text.find("\nKeymap."); at != std::string::npos; at = text.find("\nKeymap.", at + 1)) ++rows;
     EXPECT_EQ(rows, 26u);
     EXPECT_LT(text.find("ShowSplashSequence"), text.find("Keymap.note1"));
+}
+
+// The centres of the letters of a rendered line, each letter a run of
+// inked columns.
+std::vector<double> letterCentres(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    std::vector<double> ink(static_cast<size_t>(w), 0.0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) ink[x] += reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] >> 24;
+    std::vector<double> centres;
+    double mass = 0, moment = 0;
+    for (int x = 0; x <= w; ++x) {
+        const double v = x < w ? ink[x] : 0.0;
+        if (v > 0) {
+            mass += v;
+            moment += v * (x + 0.5);
+        } else if (mass > 0) {
+            centres.push_back(moment / mass);
+            mass = moment = 0;
+        }
+    }
+    return centres;
+}
+
+// Letter-spaced text sits each letter at its fractional advance: the
+// letters of a row of equal letters are equally far apart, whatever the
+// size, tracking and narrowing.
+TEST(Lettering, TrackedLettersAreEvenlySpacedAtEverySize) {
+    struct Case {
+        double size, tracking, narrow;
+    } cases[] = {{7.5, 1.3, 0.9}, {8, 1.2, 1.0}, {8, 1.5, 0.95}, {9, 3.5, 1.0}, {9.5, 2.0, 0.92}, {10.5, 1.8, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " px, tracking " << c.tracking << ", narrow " << c.narrow);
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 24);
+        cairo_t* cr = cairo_create(s);
+        skingen::TextStyle style;
+        style.size = c.size;
+        style.tracking = c.tracking;
+        style.narrow = c.narrow;
+        style.colour = skingen::rgb(0xffffff);
+        skingen::text(cr, "IIIIIIIIII", 4.3, 17, style, skingen::Align::Left);
+        cairo_destroy(cr);
+        const std::vector<double> centres = letterCentres(s);
+        cairo_surface_destroy(s);
+        ASSERT_EQ(centres.size(), 10u);
+        double least = 1e9, most = 0;
+        for (size_t i = 1; i < centres.size(); ++i) {
+            least = std::min(least, centres[i] - centres[i - 1]);
+            most = std::max(most, centres[i] - centres[i - 1]);
+        }
+        EXPECT_LT(most - least, 0.25);
+    }
+}
+
+// Every name in the patch bay keeps inside the face of its socket's plate:
+// the ink the labels add lies between the face's edges.
+TEST(Lettering, PatchBayNamesLieInsideTheirPlates) {
+    skingen::PanelLayout layout = skingen::buildPanelLayout();
+    cairo_surface_t* with = skingen::paintPanel(layout);
+    layout.labels.clear();
+    cairo_surface_t* without = skingen::paintPanel(layout);
+    cairo_surface_flush(with);
+    cairo_surface_flush(without);
+    const int stride = cairo_image_surface_get_stride(with);
+    const auto pixel = [stride](cairo_surface_t* s, int x, int y) {
+        return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) + y * stride)[x];
+    };
+    int plates = 0;
+    for (const skingen::SocketPlate& p : layout.plates) {
+        if (p.size < 20) continue;   // the legend's small plates stand beside their words
+        ++plates;
+        const int cx = static_cast<int>(std::lround(p.cx)), cy = static_cast<int>(std::lround(p.cy));
+        const double left = p.cx - p.faceWidth() / 2 + 1, right = p.cx + p.faceWidth() / 2 - 1;
+        int inked = 0, outside = 0;
+        for (int y = cy; y < cy + 38; ++y)
+            for (int x = cx - 25; x < cx + 25; ++x) {
+                if (pixel(with, x, y) == pixel(without, x, y)) continue;
+                ++inked;
+                if (x < left || x + 1 > right) ++outside;
+            }
+        EXPECT_GT(inked, 0) << "a plate without a name at " << cx << ", " << cy;
+        EXPECT_EQ(outside, 0) << "the name at " << cx << ", " << cy << " reaches past its plate";
+    }
+    EXPECT_EQ(plates, 42);
+    cairo_surface_destroy(with);
+    cairo_surface_destroy(without);
 }
 
 TEST(BundleImages, EveryImageTheEditorAsksForIsFoundByName) {
