@@ -2,8 +2,8 @@
 
 #include "tarvon2/patch/PatchAtomic.h"
 
-int PatchCords::kindOf(int s) const {
-    return (s >= 0 && s < kinds.getNumSockets()) ? kinds.getSocketKind(s) : 0;
+connection_s PatchCords::stored(int a, int b) const {
+    return (kinds.kindOf(a) & SocketKinds::Input) ? connection_s{b, a} : connection_s{a, b};
 }
 
 connection_s PatchCords::cord(int i) const {
@@ -11,47 +11,24 @@ connection_s PatchCords::cord(int i) const {
     return connection_s{patch_atomic::load(c.output), patch_atomic::load(c.input)};
 }
 
-bool PatchCords::ValidConnection(int a, int b) const {
-    const int kindA = kindOf(a);
-    const int kindB = kindOf(b);
-    if (kindA & SocketKinds::Input) {
-        const int t = a;
-        a = b;
-        b = t;
-    }
-    if (a == b) return false;
-    const int n = count();
-    const connection_s pair{a, b};
-    for (int i = 0; i < n; ++i) {
-        const connection_s c = cord(i);
-        if (c == pair) return false;
-        if (c.input == b) return false;   // an input takes one cord only
-    }
-    const bool aInBOut = (kindA & SocketKinds::Input) && (kindB & SocketKinds::Output);
-    const bool aOutBIn = (kindA & SocketKinds::Output) && (kindB & SocketKinds::Input);
-    return aInBOut || aOutBIn;
-}
+bool PatchCords::ValidConnection(int a, int b) const { return routing.allows(stored(a, b), kinds, count()); }
 
 bool PatchCords::MakeConnection(int a, int b) {
     if (!ValidConnection(a, b)) return false;
-    if (kindOf(a) & SocketKinds::Input) {
-        const int t = a;
-        a = b;
-        b = t;
-    }
+    const connection_s made = stored(a, b);
     const int n = count();
     // The rules allow one cord per input, so the table never fills; the
     // test only guards a routing that came in damaged.
     if (n >= TarvonRouting::kMaxConnections) return false;
     connection_s& slot = routing.connection[n];
-    patch_atomic::store(slot.output, static_cast<int32_t>(a));
-    patch_atomic::store(slot.input, static_cast<int32_t>(b));
+    patch_atomic::store(slot.output, made.output);
+    patch_atomic::store(slot.input, made.input);
     __atomic_store_n(&routing.count, static_cast<int32_t>(n + 1), __ATOMIC_RELEASE);
     return true;
 }
 
 int PatchCords::RemoveConnection(int a, int b) {
-    const connection_s pair = (kindOf(a) & SocketKinds::Input) ? connection_s{b, a} : connection_s{a, b};
+    const connection_s pair = stored(a, b);
     const int n = count();
     for (int i = 0; i < n; ++i) {
         if (!(cord(i) == pair)) continue;

@@ -1,7 +1,8 @@
 #pragma once
-// The rules of the patch bay on a patch's routing record: a cord joins an
-// output socket to an input socket, is stored as (output, input), exists
-// once, and an input takes one cord only; an output may feed any number.
+// The patch bay's cords on a patch's routing record: made, removed and
+// looked up as the editor asks. A cord is stored as (output, input),
+// whichever end was named first; which cords may be made is the routing's
+// rule (TarvonRouting::allows), the one stored patches are checked by too.
 //
 // The editor edits the live routing while the audio thread reads it, so a
 // new pair is written before the count grows, and on removal the later
@@ -23,7 +24,8 @@ public:
     int getSocketConnectedTo(int s) const;
 
 private:
-    int kindOf(int s) const;
+    // The cord between sockets a and b as it is stored: (output, input).
+    connection_s stored(int a, int b) const;
     int count() const { return routing.getNumConnections(); }
     connection_s cord(int i) const;
 

@@ -12,21 +12,23 @@ int TarvonRouting::getNumConnections() const {
     return n < 0 ? 0 : (n > kMaxConnections ? kMaxConnections : n);
 }
 
+// Each cord is read field by field, whole (relaxed): the live routing may be
+// checked on one thread while the editor's thread adds or removes a cord.
+bool TarvonRouting::allows(connection_s cord, const SocketKinds& kinds, int among) const {
+    if ((kinds.kindOf(cord.output) & SocketKinds::Output) == 0) return false;
+    if ((kinds.kindOf(cord.input) & SocketKinds::Input) == 0) return false;
+    if (cord.output == cord.input) return false;
+    for (int k = 0; k < among; ++k)
+        if (patch_atomic::load(connection[k].input) == cord.input) return false;   // duplicates too
+    return true;
+}
+
 bool TarvonRouting::sanitize(const SocketKinds& kinds) {
     const int stored = getNumConnections();
-    const int sockets = kinds.getNumSockets();
-    auto kindOf = [&](int s) { return (s >= 0 && s < sockets) ? kinds.getSocketKind(s) : 0; };
-
     int kept = 0;
     for (int i = 0; i < stored; ++i) {
         const connection_s cord = connection[i];
-        if ((kindOf(cord.output) & SocketKinds::Output) == 0) continue;
-        if ((kindOf(cord.input) & SocketKinds::Input) == 0) continue;
-        if (cord.output == cord.input) continue;
-        bool inputTaken = false;  // also catches duplicates
-        for (int k = 0; k < kept; ++k) inputTaken |= connection[k].input == cord.input;
-        if (inputTaken) continue;
-        connection[kept++] = cord;
+        if (allows(cord, kinds, kept)) connection[kept++] = cord;
     }
     const int32_t original = patch_atomic::load(count);
     for (int i = kept; i < kMaxConnections; ++i) connection[i] = connection_s{0, 0};

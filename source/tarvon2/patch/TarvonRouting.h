@@ -19,6 +19,8 @@ public:
     virtual int getNumSockets() const = 0;
     // 1 input, 2 output (bitwise as in the socket table); anything else: no socket.
     virtual int getSocketKind(int socket) const = 0;
+    // The kind of any number: None for one outside the table.
+    int kindOf(int socket) const { return (socket >= 0 && socket < getNumSockets()) ? getSocketKind(socket) : None; }
 };
 
 // The cords of a patch: a count and room for 128 pairs; cords 0..count-1 are valid.
@@ -33,9 +35,15 @@ struct TarvonRouting {
     void initialize();
     int getNumConnections() const;
 
-    // Keeps, in order, only the cords that join an existing output socket to
-    // an existing input socket, without duplicates and with at most one cord
-    // per input; the count is brought into 0..128 first. Stored cords come from
+    // The patch bay's rule, which a new cord (the editor's) and a stored one
+    // (a patch file's, a chunk's) alike must keep: the cord joins an output
+    // socket to another socket that is an input, and that input takes no
+    // other cord among the first `among` here, so no cord is there twice.
+    // An output may feed any number of inputs.
+    bool allows(connection_s cord, const SocketKinds& kinds, int among) const;
+
+    // Keeps, in order, only the cords the rule allows (each against the
+    // ones kept before it); the count is brought into 0..128 first. Stored cords come from
     // files and project data that may be damaged or hostile, and the render
     // loop indexes its socket table with them. True when anything changed.
     bool sanitize(const SocketKinds& kinds);

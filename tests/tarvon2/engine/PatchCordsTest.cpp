@@ -50,6 +50,25 @@ TEST_F(Cords, RulesTable) {
     EXPECT_EQ(routing.getNumConnections(), 1);   // checking changes nothing
 }
 
+// The bay's check and the check of stored cords (patch files, chunks) are
+// one rule: a cord the bay allows survives a reload, one it refuses would
+// not, whichever end is named first.
+TEST_F(Cords, TheBayAllowsExactlyTheCordsAStoredPatchKeeps) {
+    ASSERT_TRUE(cords.MakeConnection(4, 34));
+    int allowed = 0;
+    for (int a = -1; a <= RenderBuffers::kSocketCount; ++a)
+        for (int b = -1; b <= RenderBuffers::kSocketCount; ++b) {
+            TarvonRouting stored = routing;
+            stored.connection[1] = RenderBuffers::isInputSocket(a) ? connection_s{b, a} : connection_s{a, b};
+            stored.count = 2;
+            const bool valid = cords.ValidConnection(a, b);
+            allowed += valid ? 1 : 0;
+            EXPECT_EQ(valid, !stored.sanitize(bay)) << a << " - " << b;
+        }
+    // Every other output to every free input (20 of 21), named either way round.
+    EXPECT_EQ(allowed, 2 * 21 * 20);
+}
+
 TEST_F(Cords, EveryInputTakesOneCordSoTheCountNeverExceedsTwentyOne) {
     int made = 0;
     for (int out = 0; out < 42; ++out)
