@@ -60,6 +60,24 @@ inline float limitFrequency(float f, float nyquist) {
     return f;   // NaN falls through
 }
 
+// The cutoff voltage's sum: the smoothed cutoff, the MG's or the cord's
+// share, the filter envelope by its amount and the accent sweep.
+inline float cutoffSum(float smoothed, float modulation, float envelope, float envelopeAmount, float sweep) {
+    return smoothed + modulation + (envelope - 0.3f) * envelopeAmount + sweep;
+}
+
+// Key tracking's share of the cutoff for a base frequency.
+inline float keyTracking(float base, float tracking, float invRate) {
+    return static_cast<float>(tracking * (interp1(base * invRate, logtable, logtablescale) - 0.5));
+}
+
+// The cutoff voltage scaled away from 44.1 kHz and kept within 0..0.966
+// (NaN too).
+inline float cutoffLimited(float cutoff, float factor) {
+    cutoff *= factor;
+    return !(cutoff >= 0.0f) ? 0.0f : (cutoff > 0.966f ? 0.966f : cutoff);
+}
+
 }  // namespace
 
 VoiceStages::VoiceStages(const VoiceBlock& block)
@@ -702,26 +720,22 @@ void VoiceStages::cutoff(Voice& vc, FilterLanes::Lane& lane) {
     if (!cutCv && !vcoMod && block.shortcuts.heldPitchCutoff && (!tracked || sameThroughout(b.baseFreq, n))) {
         // No cord, no VCO modulation, a held pitch: nothing carries from
         // sample to sample, and the loop takes several at a time.
-        if (tracked) trackOffset = static_cast<float>(tracking * (interp1(b.baseFreq[0] * invRate, logtable, logtablescale) - 0.5));
+        if (tracked) trackOffset = keyTracking(b.baseFreq[0], tracking, invRate);
         for (int i = 0; i < n; ++i) {
-            const float e = b.accentSweep[i] * accent;
             const float f = mgToCut * b.mgCv[i];
-            float cutoff = b.smoothCutoff[i] + f + (b.vcfEnvOut[i] - 0.3f) * b.smoothEnvMod[i] + e;
+            float cutoff = cutoffSum(b.smoothCutoff[i], f, b.vcfEnvOut[i], b.smoothEnvMod[i], b.accentSweep[i] * accent);
             if (tracked) cutoff += trackOffset;
-            cutoff *= factor;
-            cutoff = !(cutoff >= 0.0f) ? 0.0f : (cutoff > 0.966f ? 0.966f : cutoff);   // NaN too
-            lane.cutoffCv[i] = cutoff;
+            lane.cutoffCv[i] = cutoffLimited(cutoff, factor);
         }
         return;
     }
     for (int i = 0; i < n; ++i) {
-        const float e = b.accentSweep[i] * accent;
         const float f = cutCv ? cvLag.QIntegrate(cutCv[i], 0.15f) : mgToCut * b.mgCv[i];
-        float cutoff = b.smoothCutoff[i] + f + (b.vcfEnvOut[i] - 0.3f) * b.smoothEnvMod[i] + e;
+        float cutoff = cutoffSum(b.smoothCutoff[i], f, b.vcfEnvOut[i], b.smoothEnvMod[i], b.accentSweep[i] * accent);
         if (tracked) {
             const float base = b.baseFreq[i];
             if (!trackKnown || !(base == trackedBase) || !block.shortcuts.keyTrackingOnChange) {
-                trackOffset = static_cast<float>(tracking * (interp1(base * invRate, logtable, logtablescale) - 0.5));
+                trackOffset = keyTracking(base, tracking, invRate);
                 trackedBase = base;
                 trackKnown = true;
             }
@@ -734,9 +748,7 @@ void VoiceStages::cutoff(Voice& vc, FilterLanes::Lane& lane) {
                 c = c + static_cast<float>(vco2Lag.QIntegrate(b.smoothVco2FreqMod[i] * b.vco2Out[2 * i] * (c * -0.99f + 1.0f), 0.15));
             cutoff = c;
         }
-        cutoff *= factor;
-        cutoff = !(cutoff >= 0.0f) ? 0.0f : (cutoff > 0.966f ? 0.966f : cutoff);   // NaN too
-        lane.cutoffCv[i] = cutoff;
+        lane.cutoffCv[i] = cutoffLimited(cutoff, factor);
     }
     vc.vcfCvLag = cvLag;
     vc.vco1ToVcfLag = vco1Lag;
