@@ -264,6 +264,8 @@ const Switch kSwitches[] = {
     {"OscillatorPairs", &render::RenderShortcuts::oscillatorPairs},
     {"HeldPitchCutoff", &render::RenderShortcuts::heldPitchCutoff},
     {"KeyTrackingOnChange", &render::RenderShortcuts::keyTrackingOnChange},
+    {"RepeatingPitch", &render::RenderShortcuts::repeatingPitch},
+    {"RepeatingOscillatorFrequency", &render::RenderShortcuts::repeatingOscillatorFrequency},
 };
 // A shortcut without a row here would go untested alone: the set is bools
 // after the one that gives them their start.

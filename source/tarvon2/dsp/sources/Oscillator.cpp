@@ -1,6 +1,7 @@
 #include "tarvon2/dsp/sources/Oscillator.h"
 
 #include "tarvon2/dsp/base/DspMath.h"
+#include "tarvon2/dsp/base/RepeatingPairs.h"
 #include "tarvon2/dsp/sources/Wavetable.h"
 
 namespace {
@@ -181,8 +182,13 @@ void Oscillator::preparePhases(long n) {
     const double ooRate = sampleRateInverse();
     if (syncOut)
         for (long i = 0; i < n; ++i) syncOut[i] = 0.0f;
+    const long inputs = (n + 1) / 2;
+    // A frequency that only repeats a pair of values (a held note on
+    // settled tunes) gives two periods and increments for the block.
+    const bool pairs = repeatingShortcut && inputs > 2 && dsp::repeatsInPairs(freq, inputs);
+    const long m = pairs ? 2 : inputs;
     float inc = increment;
-    for (long j = 0; 2 * j < n; ++j) {
+    for (long j = 0; j < m; ++j) {
         // Up to the base sample rate: a step of at most half a cycle, so a
         // single subtraction always wraps the phase back into 0..1.
         inc = dsp::sanitize(static_cast<float>(freq[j] * ooRate), 0.0f, 1.0f);
@@ -194,6 +200,12 @@ void Oscillator::preparePhases(long n) {
             periodOut[2 * j + 1] = period;
             phaseOut[2 * j + 1] = half;
         }
+    }
+    if (pairs) {
+        dsp::fillQuads(periodOut, n);
+        dsp::fillQuads(phaseOut, n);
+        if (inputs % 2 == 0) inc = dsp::sanitize(static_cast<float>(freq[1] * ooRate), 0.0f, 1.0f);
+        else inc = dsp::sanitize(static_cast<float>(freq[0] * ooRate), 0.0f, 1.0f);
     }
     increment = inc;
 }

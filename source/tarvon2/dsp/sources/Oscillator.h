@@ -48,6 +48,10 @@ public:
     bool getAliasingFree() const { return bandLimited; }
     void setBassBoost(float amount) { bassBoost = amount; }
     void setPulsewidthCV(float* p) { inputs[kPulseWidthInput] = p; }
+    // Whether a block whose frequency only repeats a pair of values works
+    // out the periods and increments of the first two and fills the rest:
+    // the same values, bit for bit.
+    void setRepeatingFrequencyShortcut(bool on) { repeatingShortcut = on; }
 
     // Restarts the cycle at phase 0 and the parabola mode's fade-in at 0.
     void Reset();
@@ -78,5 +82,6 @@ private:
     float previousParabola1;
     float previousParabola2;
     bool parabolaPrimed;   // the parabola memories belong to the current phase
+    bool repeatingShortcut = false;
     Wavetable* tables[kTableSlots];
 };

@@ -26,6 +26,16 @@ float readFloat32(const unsigned char* p) {
     return f;
 }
 
+// a[k] and b[k] the same bits for k = 0..7.
+bool sameBits8(const float* a, const float* b) {
+    std::uint32_t x[8], y[8];
+    std::memcpy(x, a, sizeof x);
+    std::memcpy(y, b, sizeof y);
+    std::uint32_t differ = 0;
+    for (int k = 0; k < 8; ++k) differ |= x[k] ^ y[k];
+    return differ == 0;
+}
+
 bool readWholeFile(const char* path, std::size_t limit, std::vector<unsigned char>& out) {
     std::FILE* f = open_regular_file(path, "rb", static_cast<long long>(limit));
     if (!f) return false;
@@ -124,6 +134,9 @@ void Wavetable::FetchMappedBlock(const float* periods, const float* phases, floa
     for (long i = 0; i < n;) {
         const int period = dsp::safe_trunc(periods[i], 0, last);
         long end = i + 1;
+        // A held note's periods are the same all along: eight compared at a
+        // time, bit for bit (bits that match continue the run below too).
+        while (end + 8 <= n && sameBits8(periods + end - 1, periods + end)) end += 8;
         // The same period again is the same band; only a new one is truncated.
         while (end < n && (periods[end] == periods[end - 1] || dsp::safe_trunc(periods[end], 0, last) == period)) ++end;
         const int band = map[period];

@@ -1,10 +1,12 @@
 #include "tarvon2/engine/render/VoiceStages.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "tarvon2/dsp/base/DspMath.h"
 #include "tarvon2/dsp/base/IOModule.h"
+#include "tarvon2/dsp/base/RepeatingPairs.h"
 #include "tarvon2/dsp/filter/Filter.h"
 #include "tarvon2/dsp/modules/Attenuator.h"
 #include "tarvon2/dsp/modules/Decimate.h"
@@ -33,16 +35,27 @@ void runInverter(Inverter& inverter, float* input, float* output, bool converter
 }
 
 bool allFinite(const float* x, int n) {
-    bool finite = true;
-    for (int i = 0; i < n; ++i) finite &= std::isfinite(x[i]);
-    return finite;
+    // On the bits, so the loop takes several at a time: all exponent bits
+    // set is an infinity or a NaN.
+    int infinite = 0;
+    for (int i = 0; i < n; ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &x[i], sizeof bits);
+        infinite += (bits & 0x7f800000u) == 0x7f800000u;
+    }
+    return infinite == 0;
 }
 
 // Every value the same as the first, bit for bit.
 bool sameThroughout(const float* x, int n) {
-    bool same = true;
-    for (int i = 1; i < n; ++i) same &= std::memcmp(&x[i], &x[0], sizeof(float)) == 0;
-    return same;
+    std::uint32_t first, differ = 0;
+    std::memcpy(&first, &x[0], sizeof first);
+    for (int i = 1; i < n; ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &x[i], sizeof bits);
+        differ |= bits ^ first;
+    }
+    return differ == 0;
 }
 
 bool allZero(const float* x, int n) {
@@ -310,6 +323,7 @@ void VoiceStages::oscillatorSettings(Voice& vc) {
     for (int o = 0; o < 2; ++o) {
         Oscillator& osc = *oscs[o];
         osc.setBassBoost(P[kVcoBoost]);
+        osc.setRepeatingFrequencyShortcut(block.shortcuts.repeatingOscillatorFrequency);
         osc.setInput(Oscillator::kFrequencyInput, freq[o]);
         osc.setInput(Oscillator::kPulseWidthInput, pw[o]);
         osc.setOutput(Oscillator::kAudioOutput, oscOut[o]);
@@ -519,15 +533,24 @@ void VoiceStages::pitch(Voice& vc) {
     TIntegrator<double> glide = vc.glide;
     if (!gliding && f1 && f2) {
         // A held pitch, both VCOs on the shared factors: nothing carries
-        // from sample to sample.
+        // from sample to sample. Where the sequencer's pitch and the
+        // factors only repeat a pair, so do the frequencies.
         glide.Load(target);
         const double held = glide.GetValue();
-        for (int i = 0; i < n; ++i) {
-            const double base = held * static_cast<double>(b.seqPitch[i]);
-            b.baseFreq[i] = static_cast<float>(base);
-            b.vco1Freq[i] = static_cast<float>(base * f1[i] * range1);
-            b.vco2Freq[i] = static_cast<float>(base * f2[i] * range2);
+        const bool pairs = block.shortcuts.repeatingPitch && tuneFactorPairs && sequencerPitchPairs();
+        const int m = pairs && n > 2 ? 2 : n;
+        const float* __restrict seq = b.seqPitch;
+        float* __restrict base = b.baseFreq;
+        float* __restrict freq1 = b.vco1Freq;
+        float* __restrict freq2 = b.vco2Freq;
+        for (int i = 0; i < m; ++i) {
+            const double f = held * static_cast<double>(seq[i]);
+            base[i] = static_cast<float>(f);
+            freq1[i] = static_cast<float>(f * f1[i] * range1);
+            freq2[i] = static_cast<float>(f * f2[i] * range2);
         }
+        if (m < n)
+            for (float* out : {base, freq1, freq2}) dsp::fillPairs(out, n);
         vc.glide = glide;
         return;
     }
@@ -554,12 +577,27 @@ void VoiceStages::sharedTuneFactors() {
     if (tuneFactor[0] != nullptr) return;
     float* f1 = b.smootherScratch;
     float* f2 = b.smootherScratch + n;
-    for (int i = 0; i < n; ++i) {
+    // Settled tunes repeat a pair of values, and so do their factors.
+    tuneFactorPairs = block.shortcuts.repeatingPitch && n > 2 && dsp::repeatsInPairs(b.smoothVco1Tune, n) &&
+                      dsp::repeatsInPairs(b.smoothVco2Tune, n);
+    const int m = tuneFactorPairs ? 2 : n;
+    for (int i = 0; i < m; ++i) {
         f1[i] = vcotunetab[vcoTuneIndex(b.smoothVco1Tune[i])];
         f2[i] = vcotunetab[vcoTuneIndex(b.smoothVco2Tune[i])];
     }
+    if (tuneFactorPairs) {
+        dsp::fillPairs(f1, n);
+        dsp::fillPairs(f2, n);
+    }
     tuneFactor[0] = f1;
     tuneFactor[1] = f2;
+}
+
+// The sequencer's pitch is the same for every voice of the block: whether
+// it repeats a pair is found once.
+bool VoiceStages::sequencerPitchPairs() {
+    if (seqPitchPairs < 0) seqPitchPairs = dsp::repeatsInPairs(b.seqPitch, n) ? 1 : 0;
+    return seqPitchPairs != 0;
 }
 
 // Pulse widths from the smoothed settings, moved by the PW cords, or
@@ -589,11 +627,15 @@ void VoiceStages::pulseWidths() {
 
 // Both frequencies within 1 Hz .. Nyquist; with hard sync VCO-2 never below VCO-1.
 void VoiceStages::frequencyLimits() {
+    float* __restrict f1 = b.vco1Freq;
+    float* __restrict f2 = b.vco2Freq;
+    const float nyquist = k.nyquist;
     for (int i = 0; i < n; ++i) {
-        b.vco1Freq[i] = limitFrequency(b.vco1Freq[i], k.nyquist);
-        b.vco2Freq[i] = limitFrequency(b.vco2Freq[i], k.nyquist);
-        if (syncOn && b.vco2Freq[i] < b.vco1Freq[i]) b.vco2Freq[i] = b.vco1Freq[i];
+        f1[i] = limitFrequency(f1[i], nyquist);
+        f2[i] = limitFrequency(f2[i], nyquist);
     }
+    if (syncOn)
+        for (int i = 0; i < n; ++i) f2[i] = f2[i] < f1[i] ? f1[i] : f2[i];
 }
 
 // VCO-1, the VCO-1 -> VCO-2 frequency modulation, then VCO-2, each at the

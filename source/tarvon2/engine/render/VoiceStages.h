@@ -91,6 +91,7 @@ private:
     void attenuatorAndInverter2(Voice& voice);
     void pitch(Voice& voice);
     void sharedTuneFactors();
+    bool sequencerPitchPairs();
     void pulseWidths();
     void frequencyLimits();
     void oscillators(Voice& voice);
@@ -131,6 +132,8 @@ private:
     int envelopeSlot[kMaxVoices] = {};
     // The VCOs' tuning factors shared by every voice, once worked out.
     const float* tuneFactor[2] = {};
+    bool tuneFactorPairs = false;   // both only repeat a pair of values
+    int seqPitchPairs = -1;         // the sequencer's pitch only repeats a pair; -1: not yet known
     Voice* lastVoice = nullptr;
     bool lastSetUp = false;  // the last voice's note sockets are written
 };

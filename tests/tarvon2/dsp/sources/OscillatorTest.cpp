@@ -389,37 +389,50 @@ struct PhaseReference {
 // The phase stage works out the periods and increments first and then runs
 // the phase alone; its phase, period and sync outputs must be those of the
 // step-by-step reference, bit for bit: gliding, jumping, zero, negative,
-// NaN and above-Nyquist frequencies, a sync input, odd block lengths.
+// NaN and above-Nyquist frequencies, a sync input, odd block lengths; then
+// held notes, low and high, and frequencies that repeat a pair, which the
+// shortcut for a repeating frequency takes.
 TEST(Oscillator, ThePhaseStageMatchesTheStepByStepReferenceBitForBit) {
-    SampleRate rate(44100.0f);
-    Oscillator osc;
-    osc.setAliasingFree(false);
-    PhaseReference ref;
-    std::mt19937 rng(9);
-    std::uniform_real_distribution<float> hz(20.0f, 5000.0f), unit(0.0f, 1.0f);
-    std::vector<float> freq(65), reset(129), out(129), phase(129), period(129), sync(129);
-    std::vector<float> refPhase(129), refPeriod(129), refSync(129);
-    osc.setInput(Oscillator::kFrequencyInput, freq.data());
-    osc.setOutput(Oscillator::kAudioOutput, out.data());
-    osc.setOutput(Oscillator::kPhaseOutput, phase.data());
-    osc.setOutput(Oscillator::kPeriodOutput, period.data());
-    for (int block = 0; block < 300; ++block) {
-        const float special[] = {0.0f, -30.0f, std::nanf(""), 60000.0f, 22050.0f};
-        for (std::size_t j = 0; j < freq.size(); ++j)
-            freq[j] = block % 9 == 4 ? special[j % 5] : (block % 3 == 0 ? hz(rng) : 110.0f + static_cast<float>(block + j));
-        const bool synced = block % 4 == 1;
-        for (float& r : reset) r = unit(rng) < 0.02f ? 1.0f : 0.0f;
-        osc.setInput(Oscillator::kSyncInput, synced ? reset.data() : nullptr);
-        osc.setOutput(Oscillator::kSyncOutput, block % 2 == 0 ? sync.data() : nullptr);
-        const long n = block % 5 == 2 ? 129 : 128 - block % 7 * 2;
-        osc.blockProcess(n);
-        ref.run(freq.data(), synced ? reset.data() : nullptr, refPhase.data(), refPeriod.data(),
-                block % 2 == 0 ? refSync.data() : nullptr, n);
-        const auto bytes = static_cast<std::size_t>(n) * sizeof(float);
-        ASSERT_EQ(0, std::memcmp(phase.data(), refPhase.data(), bytes)) << "block " << block;
-        ASSERT_EQ(0, std::memcmp(period.data(), refPeriod.data(), bytes)) << "block " << block;
-        if (block % 2 == 0) {
-            ASSERT_EQ(0, std::memcmp(sync.data(), refSync.data(), bytes)) << "block " << block;
+    for (bool shortcuts : {false, true}) {
+        SampleRate rate(44100.0f);
+        Oscillator osc;
+        osc.setAliasingFree(false);
+        osc.setRepeatingFrequencyShortcut(shortcuts);
+        PhaseReference ref;
+        std::mt19937 rng(9);
+        std::uniform_real_distribution<float> hz(20.0f, 5000.0f), unit(0.0f, 1.0f);
+        std::vector<float> freq(65), reset(129), out(129), phase(129), period(129), sync(129);
+        std::vector<float> refPhase(129), refPeriod(129), refSync(129);
+        osc.setInput(Oscillator::kFrequencyInput, freq.data());
+        osc.setOutput(Oscillator::kAudioOutput, out.data());
+        osc.setOutput(Oscillator::kPhaseOutput, phase.data());
+        osc.setOutput(Oscillator::kPeriodOutput, period.data());
+        for (int block = 0; block < 500; ++block) {
+            const float special[] = {0.0f, -30.0f, std::nanf(""), 60000.0f, 22050.0f};
+            const float held[] = {27.5f, 110.0f, 440.0f, 3520.0f, 13000.0f, 20000.0f, 1.0f};
+            const float note = held[block % 7];
+            for (std::size_t j = 0; j < freq.size(); ++j) {
+                if (block < 300)
+                    freq[j] = block % 9 == 4 ? special[j % 5] : (block % 3 == 0 ? hz(rng) : 110.0f + static_cast<float>(block + j));
+                else if (block % 2 == 0)
+                    freq[j] = note;                                          // held
+                else
+                    freq[j] = j % 2 == 0 ? note : std::nextafter(note, 0.0f);   // a pair, as settled smoothers ripple
+            }
+            const bool synced = block % 4 == 1;
+            for (float& r : reset) r = unit(rng) < 0.02f ? 1.0f : 0.0f;
+            osc.setInput(Oscillator::kSyncInput, synced ? reset.data() : nullptr);
+            osc.setOutput(Oscillator::kSyncOutput, block % 2 == 0 ? sync.data() : nullptr);
+            const long n = block % 5 == 2 ? 129 : 128 - block % 7 * 2;
+            osc.blockProcess(n);
+            ref.run(freq.data(), synced ? reset.data() : nullptr, refPhase.data(), refPeriod.data(),
+                    block % 2 == 0 ? refSync.data() : nullptr, n);
+            const auto bytes = static_cast<std::size_t>(n) * sizeof(float);
+            ASSERT_EQ(0, std::memcmp(phase.data(), refPhase.data(), bytes)) << "block " << block;
+            ASSERT_EQ(0, std::memcmp(period.data(), refPeriod.data(), bytes)) << "block " << block;
+            if (block % 2 == 0) {
+                ASSERT_EQ(0, std::memcmp(sync.data(), refSync.data(), bytes)) << "block " << block;
+            }
         }
     }
 }
