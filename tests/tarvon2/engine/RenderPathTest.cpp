@@ -266,6 +266,7 @@ const Switch kSwitches[] = {
     {"KeyTrackingOnChange", &render::RenderShortcuts::keyTrackingOnChange},
     {"RepeatingPitch", &render::RenderShortcuts::repeatingPitch},
     {"RepeatingOscillatorFrequency", &render::RenderShortcuts::repeatingOscillatorFrequency},
+    {"OscillatorPhaseRuns", &render::RenderShortcuts::oscillatorPhaseRuns},
 };
 // A shortcut without a row here would go untested alone: the set is bools
 // after the one that gives them their start.

@@ -1,5 +1,9 @@
 #include "tarvon2/dsp/sources/Oscillator.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
 #include "tarvon2/dsp/base/DspMath.h"
 #include "tarvon2/dsp/base/RepeatingPairs.h"
 #include "tarvon2/dsp/sources/Wavetable.h"
@@ -17,6 +21,8 @@ constexpr double kBassBoostCoef = 0.2;
 constexpr float kSquareWidth = 0.45f;
 constexpr float kSawParabolaGain = 1.3f;
 constexpr float kPlainShapeMaxIncrement = 0.1f;
+// Runs of steps with one increment at least this long skip the phase chain.
+constexpr long kShortestRun = 8;
 
 inline float squared(float x) { return x * x; }
 }  // namespace
@@ -114,6 +120,86 @@ struct Oscillator::PhaseChain {
         }
     }
 
+    // Runs of steps with one half increment, the usual case of a held
+    // note, need no chain: there the phase before step j of the run is the
+    // phase plus j times the step, bit for bit what j additions give, as
+    // long as every addition is exact. A step that is a float of at least
+    // 2^-29 is a whole multiple of 2^-52, and so is the phase (checked), and
+    // so is every sum of them below 2; a step below 1 keeps the sums there
+    // until the wrap, where 1 is taken off exactly. j times the step is
+    // exact too (at most 35 significant bits).
+    bool exactPhase() const {
+        return ph >= 0.0 && ph <= 1.0 && std::ldexp(std::trunc(std::ldexp(ph, 52)), -52) == ph;
+    }
+
+    // The end of the run of halves equal (bit for bit) to the one at i.
+    long runEnd(long i, long n) const {
+        std::uint32_t first;
+        std::memcpy(&first, &phaseOut[i], sizeof first);
+        long e = i + 1;
+        for (; e + 8 <= n; e += 8) {
+            std::uint32_t bits[8], differ = 0;
+            std::memcpy(bits, &phaseOut[e], sizeof bits);
+            for (std::uint32_t b : bits) differ |= b ^ first;
+            if (differ != 0) break;
+        }
+        for (; e < n; ++e) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &phaseOut[e], sizeof bits);
+            if (bits != first) break;
+        }
+        return e;
+    }
+
+    // Steps i .. end-1, which share one half increment, without the chain.
+    void stepRun(long i, long end) {
+        const float half = phaseOut[i];
+        while (i < end) {
+            const float product = half * sk;   // as step() takes it
+            if (!(product == 0.0f || (product >= 0x1p-29f && product < 1.0f))) break;
+            const double d = product;
+            // Steps to the first wrap: the first k with ph + k d above 1.
+            long wrap = end - i + 1;   // none in the run
+            if (d > 0.0 && ph + static_cast<double>(end - i) * d > 1.0) {
+                long k = static_cast<long>((1.0 - ph) / d);
+                while (k > 1 && ph + static_cast<double>(k - 1) * d > 1.0) --k;
+                while (!(ph + static_cast<double>(k) * d > 1.0)) ++k;
+                wrap = k;
+            }
+            const long m = wrap <= end - i ? wrap : end - i;
+            float* __restrict out = phaseOut + i;
+            const double at = ph;
+            const int steps = static_cast<int>(m);   // an int count: converted to double several at a time
+            for (int j = 0; j < steps; ++j) out[j] = static_cast<float>(at + static_cast<double>(j) * d);
+            ph += static_cast<double>(m) * d;
+            i += m;
+            if (wrap == m) {
+                ph -= 1.0;
+                sk = 1.0f / sk;
+                if (syncOut) syncOut[i - 1] = 1.0f;
+            }
+        }
+        for (; i < end; ++i) step(i);
+    }
+
+    void run(long n) {
+        if (!osc.phaseRunsShortcut || reset) {
+            for (long i = 0; i < n; ++i) step(i);
+            return;
+        }
+        for (long i = 0; i < n;) {
+            const long end = runEnd(i, n);
+            // Steps too small to add exactly may have left the phase off
+            // the grid: checked at every run.
+            if (end - i >= kShortestRun && exactPhase()) {
+                stepRun(i, end);
+            } else {
+                for (long j = i; j < end; ++j) step(j);
+            }
+            i = end;
+        }
+    }
+
     void end() {
         osc.phase = ph;
         osc.skew = sk;
@@ -134,7 +220,7 @@ void Oscillator::blockProcess(long n) {
     if (!readyToRun(n)) return;
     preparePhases(n);
     PhaseChain chain(*this);
-    for (long i = 0; i < n; ++i) chain.step(i);
+    chain.run(n);
     chain.end();
     renderWaveform(n);
 }
@@ -149,9 +235,14 @@ void Oscillator::blockProcessPair(Oscillator& a, Oscillator& b, long n) {
     a.preparePhases(n);
     b.preparePhases(n);
     PhaseChain chainA(a), chainB(b);
-    for (long i = 0; i < n; ++i) {
-        chainA.step(i);
-        chainB.step(i);
+    if (a.phaseRunsShortcut || b.phaseRunsShortcut) {
+        chainA.run(n);
+        chainB.run(n);
+    } else {
+        for (long i = 0; i < n; ++i) {
+            chainA.step(i);
+            chainB.step(i);
+        }
     }
     chainA.end();
     chainB.end();

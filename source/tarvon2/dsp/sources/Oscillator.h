@@ -52,6 +52,11 @@ public:
     // out the periods and increments of the first two and fills the rest:
     // the same values, bit for bit.
     void setRepeatingFrequencyShortcut(bool on) { repeatingShortcut = on; }
+    // Whether a free-running phase chain (no sync input) takes its runs of
+    // steps with one increment, whose additions are exact, as the phase
+    // plus a multiple of the step instead of one step after the other: the
+    // same phases, bit for bit.
+    void setPhaseRunsShortcut(bool on) { phaseRunsShortcut = on; }
 
     // Restarts the cycle at phase 0 and the parabola mode's fade-in at 0.
     void Reset();
@@ -83,5 +88,6 @@ private:
     float previousParabola2;
     bool parabolaPrimed;   // the parabola memories belong to the current phase
     bool repeatingShortcut = false;
+    bool phaseRunsShortcut = false;
     Wavetable* tables[kTableSlots];
 };

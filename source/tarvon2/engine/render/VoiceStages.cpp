@@ -324,6 +324,7 @@ void VoiceStages::oscillatorSettings(Voice& vc) {
         Oscillator& osc = *oscs[o];
         osc.setBassBoost(P[kVcoBoost]);
         osc.setRepeatingFrequencyShortcut(block.shortcuts.repeatingOscillatorFrequency);
+        osc.setPhaseRunsShortcut(block.shortcuts.oscillatorPhaseRuns);
         osc.setInput(Oscillator::kFrequencyInput, freq[o]);
         osc.setInput(Oscillator::kPulseWidthInput, pw[o]);
         osc.setOutput(Oscillator::kAudioOutput, oscOut[o]);

@@ -391,13 +391,15 @@ struct PhaseReference {
 // step-by-step reference, bit for bit: gliding, jumping, zero, negative,
 // NaN and above-Nyquist frequencies, a sync input, odd block lengths; then
 // held notes, low and high, and frequencies that repeat a pair, which the
-// shortcut for a repeating frequency takes.
+// shortcuts for a repeating frequency and for runs of one increment take,
+// also after a few steps too small to add exactly.
 TEST(Oscillator, ThePhaseStageMatchesTheStepByStepReferenceBitForBit) {
     for (bool shortcuts : {false, true}) {
         SampleRate rate(44100.0f);
         Oscillator osc;
         osc.setAliasingFree(false);
         osc.setRepeatingFrequencyShortcut(shortcuts);
+        osc.setPhaseRunsShortcut(shortcuts);
         PhaseReference ref;
         std::mt19937 rng(9);
         std::uniform_real_distribution<float> hz(20.0f, 5000.0f), unit(0.0f, 1.0f);
@@ -407,13 +409,15 @@ TEST(Oscillator, ThePhaseStageMatchesTheStepByStepReferenceBitForBit) {
         osc.setOutput(Oscillator::kAudioOutput, out.data());
         osc.setOutput(Oscillator::kPhaseOutput, phase.data());
         osc.setOutput(Oscillator::kPeriodOutput, period.data());
-        for (int block = 0; block < 500; ++block) {
+        for (int block = 0; block < 520; ++block) {
             const float special[] = {0.0f, -30.0f, std::nanf(""), 60000.0f, 22050.0f};
             const float held[] = {27.5f, 110.0f, 440.0f, 3520.0f, 13000.0f, 20000.0f, 1.0f};
             const float note = held[block % 7];
             for (std::size_t j = 0; j < freq.size(); ++j) {
                 if (block < 300)
                     freq[j] = block % 9 == 4 ? special[j % 5] : (block % 3 == 0 ? hz(rng) : 110.0f + static_cast<float>(block + j));
+                else if (block >= 500)
+                    freq[j] = j < 3 ? 1e-5f : note;                          // off the grid of exact sums, then held
                 else if (block % 2 == 0)
                     freq[j] = note;                                          // held
                 else
