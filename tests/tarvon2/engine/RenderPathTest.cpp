@@ -264,6 +264,7 @@ const Switch kSwitches[] = {
     {"OscillatorPairs", &render::RenderShortcuts::oscillatorPairs},
     {"HeldPitchCutoff", &render::RenderShortcuts::heldPitchCutoff},
     {"KeyTrackingOnChange", &render::RenderShortcuts::keyTrackingOnChange},
+    {"SettledFilterCoefficients", &render::RenderShortcuts::settledFilterCoefficients},
     {"RepeatingPitch", &render::RenderShortcuts::repeatingPitch},
     {"RepeatingOscillatorFrequency", &render::RenderShortcuts::repeatingOscillatorFrequency},
     {"OscillatorPhaseRuns", &render::RenderShortcuts::oscillatorPhaseRuns},

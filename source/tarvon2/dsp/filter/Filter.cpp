@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tarvon2/dsp/base/DspMath.h"
+#include "tarvon2/dsp/base/RepeatingPairs.h"
 #include "tarvon2/dsp/filter/FilterCurves.h"
 #include "tarvon2/dsp/filter/LadderLanes.h"
 #include "tarvon2/dsp/filter/LadderMath.h"
@@ -67,6 +68,11 @@ template <bool Literal>
     }
 }
 
+bool Filter::settledInputs(long n) const {
+    return settledShortcut && n > 2 && dsp::repeatsInPairs(inputs[kCutoffInput], n) &&
+           dsp::repeatsInPairs(inputs[kResonanceInput], n);
+}
+
 bool Filter::coefficientPass(long n) {
     if (!outputs[kAudioOutput]) return false;
     LadderCoefficients c;
@@ -76,7 +82,12 @@ bool Filter::coefficientPass(long n) {
     c.feedbackGain = inputs[kFeedbackGainScratch];
     c.outputGain = inputs[kOutputGainScratch];
     c.k = inputs[kResonanceScratch];
-    ladder::coefficients(c, n);
+    if (settledInputs(n)) {
+        ladder::coefficients(c, 2);
+        for (float* out : {c.g, c.feedbackGain, c.outputGain, c.k}) dsp::fillPairs(out, n);
+    } else {
+        ladder::coefficients(c, n);
+    }
     if (n > 0) blockResonance = c.resonance[n - 1];
     return true;
 }

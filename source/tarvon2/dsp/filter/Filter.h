@@ -70,6 +70,12 @@ public:
     enum StageForm { kCollapsedStages = 0, kLiteralStages = 1 };
     void setStageForm(StageForm form) { stageForm = form; }
 
+    // Whether a block whose cutoff and resonance inputs only repeat one
+    // pair of values (a held note on settled smoothers and envelopes) takes
+    // its coefficients from the first two samples instead of working out
+    // every sample's again: the same values, bit for bit.
+    void setSettledCoefficients(bool on) { settledShortcut = on; }
+
     void blockProcess(long n) override;
     // blockProcess for several filters at once: filters that share a mode
     // which works from the scratch coefficients (2, 3, 4, 6..9) run side by
@@ -94,6 +100,7 @@ private:
         float output;     // output gain
     };
 
+    bool settledInputs(long n) const;
     bool coefficientPass(long n);
     InlineGains inlineGains(float cv, float g);
     bool runCommonMode(long n);
@@ -116,4 +123,5 @@ private:
     int mode;
     float inputGain;
     StageForm stageForm = kCollapsedStages;
+    bool settledShortcut = false;
 };

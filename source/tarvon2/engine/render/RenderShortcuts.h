@@ -35,6 +35,7 @@ public:
     bool oscillatorPairs = taken;          // two VCOs that do not hear each other do not run one after the other but step together
     bool heldPitchCutoff = taken;          // the cutoff of a held, unmodulated pitch skips the per-sample carried states
     bool keyTrackingOnChange = taken;      // key tracking is not looked up every sample, only when the base frequency moves
+    bool settledFilterCoefficients = taken;  // a filter whose cutoff and resonance only repeat a pair of values works out two samples' coefficients, not every sample's
     bool repeatingPitch = taken;           // tuning factors and a held pitch whose inputs only repeat a pair of values are worked out for two samples, the rest filled
     bool repeatingOscillatorFrequency = taken;  // an oscillator whose frequency only repeats a pair of values works out two periods and increments, not every sample's
     bool oscillatorPhaseRuns = taken;      // a free-running oscillator's runs of steps with one increment, which add exactly, are the phase plus a multiple of the step, not one step after the other

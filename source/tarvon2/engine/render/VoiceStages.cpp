@@ -350,6 +350,7 @@ FilterLanes::Lane* VoiceStages::filterWiring(Voice& vc) {
     flt.setPreGain(2.0f);
     flt.setResonance(P[kFilterResonance]);
     flt.setFilterMode(block.filterMode);
+    flt.setSettledCoefficients(block.shortcuts.settledFilterCoefficients);
     flt.setInput(Filter::kAudioInput, lane->filterIn);
     flt.setInput(Filter::kCutoffInput, lane->cutoffCv);
     flt.setInput(Filter::kResonanceInput, b.smoothResonance);

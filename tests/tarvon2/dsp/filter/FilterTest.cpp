@@ -236,41 +236,50 @@ TEST(Filter, EarlierFormMatchesTheTenModeFilterBitForBit) {
 // Filters run as a group give each one exactly what it gives alone, in every
 // mode (those that cannot run together fall back to one at a time), for
 // group sizes below, at and above the largest group, with each filter on its
-// own signal, cutoff sweep and resonance.
+// own signal, cutoff sweep and resonance; so also with the shortcut for
+// settled coefficients, over cutoffs that sweep and then hold (repeating a
+// pair, as settled smoothers do).
 TEST(Filter, GroupRenderingEqualsEachFilterAlone) {
     constexpr long kBlock = 64, kLength = 3000;
-    for (int mode = 0; mode < Filter::kModeCount; ++mode) {
-        for (int count : {1, 3, 4, Filter::kMaxGroup, Filter::kMaxGroup + 3}) {
-            std::vector<std::unique_ptr<FilterRig>> alone, grouped;
-            std::vector<Filter*> group;
-            std::vector<std::vector<float>> inputs, expected, actual(static_cast<std::size_t>(count));
-            std::vector<std::function<float(long)>> sweeps;
-            for (int f = 0; f < count; ++f) {
-                alone.push_back(std::make_unique<FilterRig>(mode, kBlock));
-                grouped.push_back(std::make_unique<FilterRig>(mode, kBlock));
-                group.push_back(&grouped.back()->filter);
-                std::vector<float> x(kLength);
-                for (long i = 0; i < kLength; ++i)
-                    x[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(i * (0.03 + 0.01 * f)) + 0.4 * std::sin(i * 0.37));
-                inputs.push_back(x);
-                sweeps.push_back([f](long i) { return 0.15f + 0.8f * static_cast<float>(std::fabs(std::sin(i * (0.001 + 0.0007 * f)))); });
-                const float resonance = 0.5f + 0.1f * static_cast<float>(f % 5);
-                expected.push_back(alone.back()->render(x, sweeps.back(), resonance));
-                grouped.back()->filter.setResonance(resonance);
-            }
-            for (long pos = 0; pos < kLength; pos += kBlock) {
-                const long len = std::min(kBlock, kLength - pos);
-                for (int f = 0; f < count; ++f)
-                    grouped[static_cast<std::size_t>(f)]->load(inputs[static_cast<std::size_t>(f)], sweeps[static_cast<std::size_t>(f)],
-                                                               0.5f + 0.1f * static_cast<float>(f % 5), pos, len);
-                Filter::blockProcessGroup(group.data(), count, len);
+    for (bool shortcuts : {false, true}) {
+        for (int mode = 0; mode < Filter::kModeCount; ++mode) {
+            for (int count : {1, 3, 4, Filter::kMaxGroup, Filter::kMaxGroup + 3}) {
+                std::vector<std::unique_ptr<FilterRig>> alone, grouped;
+                std::vector<Filter*> group;
+                std::vector<std::vector<float>> inputs, expected, actual(static_cast<std::size_t>(count));
+                std::vector<std::function<float(long)>> sweeps;
                 for (int f = 0; f < count; ++f) {
-                    const std::vector<float>& out = grouped[static_cast<std::size_t>(f)]->output();
-                    actual[static_cast<std::size_t>(f)].insert(actual[static_cast<std::size_t>(f)].end(), out.begin(), out.begin() + len);
+                    alone.push_back(std::make_unique<FilterRig>(mode, kBlock));
+                    grouped.push_back(std::make_unique<FilterRig>(mode, kBlock));
+                    group.push_back(&grouped.back()->filter);
+                    std::vector<float> x(kLength);
+                    for (long i = 0; i < kLength; ++i)
+                        x[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(i * (0.03 + 0.01 * f)) + 0.4 * std::sin(i * 0.37));
+                    inputs.push_back(x);
+                    sweeps.push_back([f, shortcuts](long i) {
+                        const long held = 1500 + 64 * f;
+                        if (shortcuts && i >= held) i = held + i % 2;
+                        return 0.15f + 0.8f * static_cast<float>(std::fabs(std::sin(i * (0.001 + 0.0007 * f))));
+                    });
+                    const float resonance = 0.5f + 0.1f * static_cast<float>(f % 5);
+                    expected.push_back(alone.back()->render(x, sweeps.back(), resonance));
+                    grouped.back()->filter.setResonance(resonance);
+                    grouped.back()->filter.setSettledCoefficients(shortcuts);
                 }
+                for (long pos = 0; pos < kLength; pos += kBlock) {
+                    const long len = std::min(kBlock, kLength - pos);
+                    for (int f = 0; f < count; ++f)
+                        grouped[static_cast<std::size_t>(f)]->load(inputs[static_cast<std::size_t>(f)], sweeps[static_cast<std::size_t>(f)],
+                                                                   0.5f + 0.1f * static_cast<float>(f % 5), pos, len);
+                    Filter::blockProcessGroup(group.data(), count, len);
+                    for (int f = 0; f < count; ++f) {
+                        const std::vector<float>& out = grouped[static_cast<std::size_t>(f)]->output();
+                        actual[static_cast<std::size_t>(f)].insert(actual[static_cast<std::size_t>(f)].end(), out.begin(), out.begin() + len);
+                    }
+                }
+                for (int f = 0; f < count; ++f)
+                    EXPECT_EQ(actual[static_cast<std::size_t>(f)], expected[static_cast<std::size_t>(f)]) << "mode " << mode << ", " << count << " filters, filter " << f;
             }
-            for (int f = 0; f < count; ++f)
-                EXPECT_EQ(actual[static_cast<std::size_t>(f)], expected[static_cast<std::size_t>(f)]) << "mode " << mode << ", " << count << " filters, filter " << f;
         }
     }
 }
