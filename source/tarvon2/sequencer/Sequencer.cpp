@@ -88,7 +88,7 @@ void Sequencer::beginNote(const TarvonPattern& pattern) {
 
 void Sequencer::Process(int samples) {
     const TarvonPattern* pattern = patterns ? &patterns[patternIndex] : nullptr;
-    for (int i = 0; i < samples; ++i) {
+    for (int i = 0; i < samples;) {
         if (resetPending.load(std::memory_order_relaxed)) {
             resetPending.store(0, std::memory_order_relaxed);
             applyReset();
@@ -105,14 +105,45 @@ void Sequencer::Process(int samples) {
                 stepPending = 0;
             }
         }
-        const float values[kNumOutputs] = {static_cast<float>(pitchRatio),
-                                           static_cast<float>(gate),
-                                           static_cast<float>(trigger),
-                                           static_cast<float>(slideIn),
-                                           static_cast<float>(accent),
-                                           octaves};
-        for (int k = 0; k < kNumOutputs; ++k) {
-            if (outputs[k]) outputs[k][i] = values[k];
-        }
+        const int from = i++;
+        // The samples after it that move nothing but the phase (no reset,
+        // no new step, no gate closing) repeat its outputs, the trigger
+        // off; their phase steps are taken in a loop of their own.
+        if (run && stepPending) i = advanceQuietly(*pattern, i, samples);
+        writeOutputs(from, i);
     }
+}
+
+int Sequencer::advanceQuietly(const TarvonPattern& pattern, int i, int samples) {
+    const double gateEnd = (gateTime + noteLength - 1) * samplesPerStep;
+    const double noteSamples = noteLength * samplesPerStep;
+    const bool gateMayClose = !slide && gate;
+    double ph = phase;
+    for (; i < samples; ++i) {
+        if (resetPending.load(std::memory_order_relaxed) || !running.load(std::memory_order_relaxed)) break;
+        const double next = ph + (pattern.getTriplet() ? speed * 0.75 : speed);
+        if ((gateMayClose && next > gateEnd) || next > noteSamples) break;
+        ph = next;
+    }
+    phase = ph;
+    return i;
+}
+
+// Samples from .. to - 1: the first with the trigger as it is, the rest with
+// the trigger off.
+void Sequencer::writeOutputs(int from, int to) {
+    const float values[kNumOutputs] = {static_cast<float>(pitchRatio),
+                                       static_cast<float>(gate),
+                                       static_cast<float>(trigger),
+                                       static_cast<float>(slideIn),
+                                       static_cast<float>(accent),
+                                       octaves};
+    for (int k = 0; k < kNumOutputs; ++k) {
+        float* out = outputs[k];
+        if (!out) continue;
+        out[from] = values[k];
+        const float rest = k == kTriggerOut ? 0.0f : values[k];
+        for (int j = from + 1; j < to; ++j) out[j] = rest;
+    }
+    if (to > from + 1) trigger = 0;
 }

@@ -49,6 +49,10 @@ public:
 private:
     void applyReset();
     void beginNote(const TarvonPattern& pattern);
+    // From sample i on, the phase steps of the samples that change nothing
+    // else; returns the first sample that may.
+    int advanceQuietly(const TarvonPattern& pattern, int i, int samples);
+    void writeOutputs(int from, int to);
 
     std::atomic<int> running;
     std::atomic<int> resetPending;

@@ -275,3 +275,35 @@ TEST(Sequencer, PlaysThePatternItIsPointedAtAndToleratesMissingBuffers) {
     lone.Process(8);
     EXPECT_EQ(gate[7], 0.0f);
 }
+
+// Within a block, the samples between two events (a new step, the gate
+// closing, a reset) are taken in a quick run; every output must be what
+// sample-by-sample processing gives, bit for bit: gates, rests, ties,
+// slides, accents, octaves, a gate time below one, the prescale and the
+// triplet timing, and a reset in the middle.
+TEST(Sequencer, OneLongBlockPlaysAsSampleBySampleBlocks) {
+    const int G = step_t::kGate, A = step_t::kAccent, S = step_t::kSlide, T = step_t::kTie, U = step_t::kUp,
+              D = step_t::kDown;
+    Rig rigs[2];
+    for (Rig& rig : rigs) {
+        setSteps(rig.pattern(), {step_t(0, G | A), step_t(5, G | S), step_t(7, G | U), step_t(3, 0), step_t(3, T),
+                                 step_t(10, G | D | A), step_t(2, G | S | A), step_t(9, G)});
+        rig.gateTime = 0.37;
+        rig.bpm = 133.0;
+    }
+    for (int part = 0; part < 3; ++part) {
+        for (Rig& rig : rigs) {
+            unsigned char bytes[TarvonPattern::kByteSize];
+            rig.pattern().getBytes(bytes);
+            bytes[0] = part == 1 ? TarvonPattern::kTripletBit : 0;
+            bytes[1] = static_cast<unsigned char>(part);   // the prescale
+            rig.pattern().setBytes(bytes);
+        }
+        rigs[0].run(30000, 1);
+        rigs[1].run(30000, 4096);
+        for (Rig& rig : rigs) rig.seq.Reset();
+    }
+    for (int k = 0; k < Sequencer::kNumOutputs; ++k)
+        EXPECT_EQ(rigs[0].signal[k], rigs[1].signal[k]) << "output " << k;
+    EXPECT_GT(rigs[1].triggers().size(), 8u);
+}
