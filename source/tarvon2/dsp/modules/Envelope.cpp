@@ -151,6 +151,19 @@ void Envelope::runSteady(Run* runs, int m, long n) {
     set.run(n);
 }
 
+// A voice's two envelopes, the usual group: the runs copied into locals of
+// their own, so each level stays in a register from step to step instead
+// of going through the array in memory.
+void Envelope::stepPair(Run* runs, long n) {
+    Run a = runs[0], b = runs[1];
+    for (long i = 0; i < n; ++i) {
+        a.step(i);
+        b.step(i);
+    }
+    runs[0] = a;
+    runs[1] = b;
+}
+
 void Envelope::blockProcessGroup(Envelope* const* envelopes, int count, long n) {
     if (count > kMaxGroup) {
         blockProcessGroup(envelopes, kMaxGroup, n);
@@ -164,6 +177,8 @@ void Envelope::blockProcessGroup(Envelope* const* envelopes, int count, long n) 
         if (runs[m].begin(*envelopes[e])) steady = runs[m++].steady() && steady;
     if (steady) {
         runSteady(runs, m, n);
+    } else if (m == 2) {
+        stepPair(runs, n);
     } else {
         for (long i = 0; i < n; ++i)
             for (int e = 0; e < m; ++e) runs[e].step(i);

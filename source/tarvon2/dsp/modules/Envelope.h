@@ -58,6 +58,7 @@ public:
 private:
     struct Run;
     static void runSteady(Run* runs, int count, long n);
+    static void stepPair(Run* runs, long n);
     std::atomic<int> state;
     TIntegrator<double> level;
     float attackStep;

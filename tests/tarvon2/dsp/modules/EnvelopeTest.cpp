@@ -256,59 +256,64 @@ TEST(Envelope, NoteCommandsFromAnotherThreadWhileRendering) {
 // bit for bit, what it gives run alone in the group's order: every state,
 // gates, triggers, accents and level inputs from seeded patterns, notes
 // started, released, closed and reset between blocks, and envelopes whose
-// level input is another one's output, earlier or later in the group.
+// level input is another one's output, earlier or later in the group; in
+// a group of six and in a pair (a voice's two envelopes, which step in
+// locals of their own).
 TEST(Envelope, AGroupGivesEveryEnvelopeItsOwnOutputBitForBit) {
-    constexpr int kCount = 6;
     constexpr long kBlock = 96;
-    std::mt19937 rng(4242);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    auto pattern = [&](std::vector<float>& b, float onProbability, bool levels) {
-        for (float& x : b) x = unit(rng) < onProbability ? (levels ? unit(rng) * 2.0f : 1.0f) : 0.0f;
-    };
-    Envelope alone[kCount], grouped[kCount];
-    std::vector<float> outAlone(kCount * kBlock), outGrouped(kCount * kBlock);
-    std::vector<float> gate(kBlock), trigger(kBlock), accent(kBlock), level(kBlock);
-    Envelope* group[kCount];
-    for (int e = 0; e < kCount; ++e) group[e] = &grouped[e];
-    for (int block = 0; block < 60; ++block) {
-        pattern(gate, 0.97f, false);
-        pattern(trigger, 0.01f, false);
-        pattern(accent, 0.5f, false);
-        pattern(level, 0.9f, true);
-        for (int e = 0; e < kCount; ++e) {
-            for (auto* set : {&alone, &grouped}) {
-                Envelope& env = (*set)[e];
-                std::vector<float>& out = set == &alone ? outAlone : outGrouped;
-                env.setAttack(0.0005f + 0.002f * static_cast<float>(e));
-                env.setDecay(0.001f + 0.003f * static_cast<float>(block % 5));
-                env.setRelease(0.002f * static_cast<float>(e + 1));
-                env.setAccentDecay(0.0007f);
-                env.setSustain(0.2f * static_cast<float>(e % 4));
-                env.setOutput(Envelope::kOutEnvelope, out.data() + e * kBlock);
-                env.setInput(Envelope::kInGate, e % 3 == 0 ? gate.data() : nullptr);
-                env.setInput(Envelope::kInTrigger, e % 2 == 0 ? trigger.data() : nullptr);
-                env.setInput(Envelope::kInAccent, e == 1 ? accent.data() : nullptr);
-                // Envelope 2 reads envelope 4's output, envelope 5 reads envelope 3's.
-                float* levelIn = e == 2 ? out.data() + 4 * kBlock : (e == 5 ? out.data() + 3 * kBlock : nullptr);
-                env.setInput(Envelope::kInLevel, e == 0 ? level.data() : levelIn);
-                switch ((block + e) % 11) {
-                    case 0: env.Retrig(); break;
-                    case 4: env.Release(); break;
-                    case 7: if (block % 3 == 0) env.Close(); break;
-                    case 9: if (block % 4 == 0) env.Reset(); break;
-                    default: break;
+    for (int count : {6, 2}) {
+        std::mt19937 rng(4242);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        auto pattern = [&](std::vector<float>& b, float onProbability, bool levels) {
+            for (float& x : b) x = unit(rng) < onProbability ? (levels ? unit(rng) * 2.0f : 1.0f) : 0.0f;
+        };
+        Envelope alone[6], grouped[6];
+        std::vector<float> outAlone(count * kBlock), outGrouped(count * kBlock);
+        std::vector<float> gate(kBlock), trigger(kBlock), accent(kBlock), level(kBlock);
+        Envelope* group[6];
+        for (int e = 0; e < count; ++e) group[e] = &grouped[e];
+        for (int block = 0; block < 60; ++block) {
+            pattern(gate, 0.97f, false);
+            pattern(trigger, 0.01f, false);
+            pattern(accent, 0.5f, false);
+            pattern(level, 0.9f, true);
+            for (int e = 0; e < count; ++e) {
+                for (auto* set : {&alone, &grouped}) {
+                    Envelope& env = (*set)[e];
+                    std::vector<float>& out = set == &alone ? outAlone : outGrouped;
+                    env.setAttack(0.0005f + 0.002f * static_cast<float>(e));
+                    env.setDecay(0.001f + 0.003f * static_cast<float>(block % 5));
+                    env.setRelease(0.002f * static_cast<float>(e + 1));
+                    env.setAccentDecay(0.0007f);
+                    env.setSustain(0.2f * static_cast<float>(e % 4));
+                    env.setOutput(Envelope::kOutEnvelope, out.data() + e * kBlock);
+                    env.setInput(Envelope::kInGate, e % 3 == 0 ? gate.data() : nullptr);
+                    env.setInput(Envelope::kInTrigger, e % 2 == 0 ? trigger.data() : nullptr);
+                    env.setInput(Envelope::kInAccent, e == 1 ? accent.data() : nullptr);
+                    // Envelope 2 reads envelope 4's output, envelope 5 reads envelope 3's;
+                    // in the pair, envelope 1 reads envelope 0's.
+                    float* levelIn = e == 2 ? out.data() + 4 * kBlock : (e == 5 ? out.data() + 3 * kBlock : nullptr);
+                    if (count == 2 && e == 1) levelIn = out.data();
+                    env.setInput(Envelope::kInLevel, e == 0 ? level.data() : levelIn);
+                    switch ((block + e) % 11) {
+                        case 0: env.Retrig(); break;
+                        case 4: env.Release(); break;
+                        case 7: if (block % 3 == 0) env.Close(); break;
+                        case 9: if (block % 4 == 0) env.Reset(); break;
+                        default: break;
+                    }
                 }
             }
-        }
-        const long n = block % 7 == 3 ? 1 : kBlock - block % 5;
-        for (Envelope& env : alone) env.blockProcess(n);
-        Envelope::blockProcessGroup(group, kCount, n);
-        ASSERT_EQ(0, std::memcmp(outAlone.data(), outGrouped.data(), outAlone.size() * sizeof(float))) << "block " << block;
-        for (int e = 0; e < kCount; ++e) {
-            const float a = alone[e].GetValue(), g = grouped[e].GetValue();
-            ASSERT_EQ(0, std::memcmp(&a, &g, sizeof a)) << "envelope " << e;
-            ASSERT_EQ(alone[e].getState(), grouped[e].getState());
-            ASSERT_EQ(alone[e].getRetriggered(), grouped[e].getRetriggered());
+            const long n = block % 7 == 3 ? 1 : kBlock - block % 5;
+            for (int e = 0; e < count; ++e) alone[e].blockProcess(n);
+            Envelope::blockProcessGroup(group, count, n);
+            ASSERT_EQ(0, std::memcmp(outAlone.data(), outGrouped.data(), outAlone.size() * sizeof(float))) << "block " << block;
+            for (int e = 0; e < count; ++e) {
+                const float a = alone[e].GetValue(), g = grouped[e].GetValue();
+                ASSERT_EQ(0, std::memcmp(&a, &g, sizeof a)) << "envelope " << e;
+                ASSERT_EQ(alone[e].getState(), grouped[e].getState());
+                ASSERT_EQ(alone[e].getRetriggered(), grouped[e].getRetriggered());
+            }
         }
     }
     // An envelope without an output is skipped in a group as alone.
