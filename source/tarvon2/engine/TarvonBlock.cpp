@@ -190,8 +190,19 @@ void Tarvon::runSequencer(TarvonPatch& patch, int runStop, const render::BlockCo
 void Tarvon::followMidiMode(int midiMode, int n) {
     if (midiMode == 0) {
         voices[0]->setCurrentNote(36);
-        double sum = 0.0;
-        for (int i = 0; i < n; ++i) sum += buffers.seqGate[i];
+        // The sequencer's gate is 0 or 1: then the sum is the count of
+        // ones, whatever the order it is summed in.
+        const float* gate = buffers.seqGate;
+        int ones = 0, others = 0;
+        for (int i = 0; i < n; ++i) {
+            ones += gate[i] == 1.0f;
+            others += gate[i] != 0.0f && gate[i] != 1.0f;
+        }
+        double sum = ones;
+        if (others > 0) {
+            sum = 0.0;
+            for (int i = 0; i < n; ++i) sum += gate[i];
+        }
         setGateActive(sum / n > 0.1 ? 1 : 0);
     } else if (midiMode == 1) {
         fill(buffers.seqPitch, n, 1.0f);
@@ -204,13 +215,14 @@ void Tarvon::makeAccentGate(const float* P, int n) {
     RenderBuffers& b = buffers;
     const float* a = b.socketInput[kSockAccentTrigger] ? b.socketInput[kSockAccentTrigger] : b.seqAccent;
     const float manual = P[kAccentManual];
-    bool any = false;
+    float* __restrict gate = b.accentGate;
+    int on = 0;   // a count rather than a flag: the loop then takes several samples at a time
     for (int i = 0; i < n; ++i) {
-        const bool on = a[i] + manual > 0.0f;
-        any |= on;
-        b.accentGate[i] = on ? 1.0f : 0.0f;
+        const bool accented = a[i] + manual > 0.0f;
+        on += accented;
+        gate[i] = accented ? 1.0f : 0.0f;
     }
-    if (any) setAccentActive(1);
+    if (on > 0) setAccentActive(1);
 }
 
 // Slides glide the sequencer's pitch; other steps jump.
@@ -218,6 +230,12 @@ void Tarvon::glideSequencerPitch(const render::BlockConstants& k, int n) {
     RenderBuffers& b = buffers;
     TIntegrator<double> glide = sequencerGlide;
     const double coef = k.glideCoef;
+    if (shortcuts.unslidSequencerPitch && n > 0 && render::allZero(b.seqSlide, n)) {
+        // No slide: every step jumps, and the pitch is left as it is.
+        glide.Load(b.seqPitch[n - 1]);
+        sequencerGlide = glide;
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         if (b.seqSlide[i] != 0.0f)
             glide.QIntegrate(b.seqPitch[i], coef);
@@ -364,6 +382,10 @@ void Tarvon::applyOutputGain(const float* P, bool settle, float* out0, float* ou
 // every state that carries a signal from block to block is cleared, the
 // render buffers too, since a cord may read a socket a block late.
 void Tarvon::guardOutput(float* left, float* right, int n) {
+    // Counted first, in a loop that takes several samples at a time.
+    int outside = 0;
+    for (int i = 0; i < n; ++i) outside += !(std::fabs(left[i]) <= kOutputCeiling) + !(std::fabs(right[i]) <= kOutputCeiling);
+    if (outside == 0) return;
     bool bad = false;
     for (int i = 0; i < n; ++i) {
         if (!(std::fabs(left[i]) <= kOutputCeiling)) {   // NaN too

@@ -268,6 +268,7 @@ const Switch kSwitches[] = {
     {"RepeatingPitch", &render::RenderShortcuts::repeatingPitch},
     {"RepeatingOscillatorFrequency", &render::RenderShortcuts::repeatingOscillatorFrequency},
     {"OscillatorPhaseRuns", &render::RenderShortcuts::oscillatorPhaseRuns},
+    {"UnslidSequencerPitch", &render::RenderShortcuts::unslidSequencerPitch},
 };
 // A shortcut without a row here would go untested alone: the set is bools
 // after the one that gives them their start.

@@ -58,12 +58,6 @@ bool sameThroughout(const float* x, int n) {
     return differ == 0;
 }
 
-bool allZero(const float* x, int n) {
-    bool zero = true;
-    for (int i = 0; i < n; ++i) zero &= x[i] == 0.0f;
-    return zero;
-}
-
 // A pulse width folded back into 0..1.
 inline float fold(float x) { return x < 0.0f ? -x : (x > 1.0f ? 2.0f - x : x); }
 
