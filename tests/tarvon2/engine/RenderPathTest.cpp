@@ -268,6 +268,7 @@ const Switch kSwitches[] = {
     {"RepeatingPitch", &render::RenderShortcuts::repeatingPitch},
     {"RepeatingOscillatorFrequency", &render::RenderShortcuts::repeatingOscillatorFrequency},
     {"OscillatorPhaseRuns", &render::RenderShortcuts::oscillatorPhaseRuns},
+    {"LagsInFilterLoop", &render::RenderShortcuts::lagsInFilterLoop},
     {"UnslidSequencerPitch", &render::RenderShortcuts::unslidSequencerPitch},
 };
 // A shortcut without a row here would go untested alone: the set is bools

@@ -115,16 +115,27 @@ void Filter::fromLane(const LadderLanes& lanes, int l) {
     for (int s = 0; s < 4; ++s) stages[s].SetState(lanes.value[s][l], lanes.offset[s][l]);
 }
 
-// Filters of one mode, kMaxGroup at a time.
-void Filter::runLanes(Filter* const* filters, int count, long n) {
+// Filters of one mode, kMaxGroup at a time; lags only with one group.
+void Filter::runLanes(Filter* const* filters, int count, long n, const Lags* lags) {
     const int m = filters[0]->mode;
     for (int first = 0; first < count; first += kMaxGroup) {
         LadderLanes lanes;
         lanes.literalStages = filters[0]->stageForm == kLiteralStages;
         lanes.count = count - first >= kMaxGroup ? kMaxGroup : count - first;
         for (int l = 0; l < lanes.count; ++l) filters[first + l]->toLane(lanes, l);
+        lanes.lags = lags != nullptr;
+        if (lags) {
+            lanes.lagCoefficient = lags->coefficient;
+            for (int l = 0; l < lanes.count; ++l) {
+                lanes.lagSignal[l] = lags->signal[l];
+                lanes.lagValue[l] = lags->state[l]->GetValue();
+                lanes.lagOffset[l] = lags->state[l]->GetOffset();
+            }
+        }
         ladder::runLanes(m, lanes, n);
         for (int l = 0; l < lanes.count; ++l) filters[first + l]->fromLane(lanes, l);
+        if (lags)
+            for (int l = 0; l < lanes.count; ++l) lags->state[l]->SetState(lanes.lagValue[l], lanes.lagOffset[l]);
     }
 }
 
@@ -215,19 +226,33 @@ void Filter::blockProcess(long n) {
     if (mode >= 0 && mode < kModeCount) runFromCoefficients(n);
 }
 
-void Filter::blockProcessGroup(Filter* const* filters, int count, long n) {
-    if (count <= 0) return;
+bool Filter::laneMode(int mode) {
+    return mode >= 0 && mode < kModeCount && mode != kLowpass24 && mode != kLowpass18 && mode != kOversampledLowpass;
+}
+
+void Filter::blockProcessGroup(Filter* const* filters, int count, long n) { runGroup(filters, count, n, nullptr); }
+
+bool Filter::blockProcessGroup(Filter* const* filters, int count, long n, const Lags& lags) {
+    return count <= kMaxGroup && runGroup(filters, count, n, &lags);
+}
+
+// Filters of one mode that works from the coefficients run in lanes (one
+// alone too); any other set runs one filter after the other. True when they
+// ran in lanes.
+bool Filter::runGroup(Filter* const* filters, int count, long n, const Lags* lags) {
+    if (count <= 0) return false;
     const int m = filters[0]->mode;
-    bool together = count > 1;
+    bool together = true;
     for (int l = 0; l < count && together; ++l)
         together = filters[l]->mode == m && filters[l]->stageForm == filters[0]->stageForm &&
                    filters[l]->outputs[kAudioOutput] != nullptr;
-    if (!together || m == kLowpass24 || m == kLowpass18 || m == kOversampledLowpass || m < 0 || m >= kModeCount) {
+    if (!together || !laneMode(m)) {
         for (int l = 0; l < count; ++l) filters[l]->blockProcess(n);
-        return;
+        return false;
     }
     for (int l = 0; l < count; ++l) filters[l]->coefficientPass(n);
-    runLanes(filters, count, n);
+    runLanes(filters, count, n, lags);
+    return true;
 }
 
 void Filter::blockProcessOld(long n) {

@@ -84,6 +84,19 @@ public:
     // other.
     static constexpr int kMaxGroup = 8;
     static void blockProcessGroup(Filter* const* filters, int count, long n);
+
+    // One-pole lags that run beside a group's ladders, one per filter, each
+    // in place on its signal (TIntegrator::QIntegrate), all with one
+    // coefficient: alone, every step of a lag waits on the one before.
+    struct Lags {
+        TIntegrator<double>* state[kMaxGroup] = {};
+        double* signal[kMaxGroup] = {};
+        double coefficient = 0.0;
+    };
+    // blockProcessGroup for at most kMaxGroup filters that also steps their
+    // lags where the filters run side by side; false when they did not and
+    // the lags are left to the caller.
+    static bool blockProcessGroup(Filter* const* filters, int count, long n, const Lags& lags);
     // The earlier six-mode form; nothing in the instrument calls it.
     void blockProcessOld(long n);
 
@@ -107,7 +120,9 @@ private:
     template <bool Literal> LadderOut ladderStep(float u, float feedback, float g, double c);
     // Modes 2, 3, 4 and 6..9, one filter or a group of them.
     void runFromCoefficients(long n);
-    static void runLanes(Filter* const* filters, int count, long n);
+    static bool laneMode(int mode);
+    static bool runGroup(Filter* const* filters, int count, long n, const Lags* lags);
+    static void runLanes(Filter* const* filters, int count, long n, const Lags* lags = nullptr);
     void toLane(LadderLanes& lanes, int l) const;
     void fromLane(const LadderLanes& lanes, int l);
     template <int M, bool Literal> void runInline(long n);

@@ -26,6 +26,14 @@ struct LadderLanes {
     float blockResonance[kMax] = {};    // mode 2's k: the last of the coefficient pass
     float value[4][kMax] = {};          // stage by stage, the lanes side by side
     float offset[4][kMax] = {};
+    // A one-pole lag per lane (TIntegrator::QIntegrate), stepped in the same
+    // loop, in place on its signal: alone its chain would wait on every
+    // step, here it fills the ladder's waiting. All lanes or none.
+    bool lags = false;
+    double* lagSignal[kMax] = {};
+    double lagValue[kMax] = {};
+    double lagOffset[kMax] = {};
+    double lagCoefficient = 0.0;
 };
 
 // The coefficient pass of one filter: per sample, from the cutoff voltage

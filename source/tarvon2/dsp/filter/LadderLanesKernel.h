@@ -46,6 +46,8 @@ template <int M, int L, bool Literal>
     const float* amps[L];
     const float* ks[L];
     float* out[L];
+    double* lagged[L];
+    TIntegrator<double> lag[L];
     float gain[L], memory[L], blockK[L];
     float value[4][L], offset[4][L];
     for (int l = 0; l < L; ++l) {
@@ -55,6 +57,8 @@ template <int M, int L, bool Literal>
         amps[l] = s.outputGain[l];
         ks[l] = s.resonance[l];
         out[l] = s.out[l];
+        lagged[l] = s.lagSignal[l];
+        lag[l].SetState(s.lagValue[l], s.lagOffset[l]);
         gain[l] = s.inputGain[l];
         memory[l] = s.memory[l];
         blockK[l] = s.blockResonance[l];
@@ -63,6 +67,8 @@ template <int M, int L, bool Literal>
             offset[st][l] = s.offset[st][l];
         }
     }
+    const bool lags = s.lags;
+    const double lagCoefficient = s.lagCoefficient;
     for (long i = 0; i < n; ++i) {
         float g[L], x[L], y[L], y3[L], u[L], kf[L];
         double arg[L];
@@ -75,6 +81,8 @@ template <int M, int L, bool Literal>
             else
                 kf[l] = k * fbs[l][i];
         }
+        if (lags)
+            for (int l = 0; l < L; ++l) lagged[l][i] = lag[l].QIntegrate(lagged[l][i], lagCoefficient);
         if constexpr (!Literal) {
             // The feedback gain apart from the memory, and the saturation's
             // argument (the fourth stage times a factor of g) from the
@@ -130,6 +138,8 @@ template <int M, int L, bool Literal>
         }
     }
     for (int l = 0; l < L; ++l) {
+        s.lagValue[l] = lag[l].GetValue();
+        s.lagOffset[l] = lag[l].GetOffset();
         s.memory[l] = memory[l];
         for (int st = 0; st < 4; ++st) {
             s.value[st][l] = value[st][l];

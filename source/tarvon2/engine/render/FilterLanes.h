@@ -30,17 +30,26 @@ public:
     // The lane the next voice fills; null when the buffers are missing.
     Lane* next() { return lanes[0].filterIn ? &lanes[count] : nullptr; }
     // Claims the next lane for the voice whose filter reads it (wired to the
-    // lane's buffers). True when all lanes are taken and must be run.
-    bool claim(Filter* filter) {
+    // lane's buffers); lag: the voice's amplifier lag, which turns the
+    // lane's gain input into its gain when the lanes run, or null when the
+    // gain is final already. True when all lanes are taken and must be run.
+    bool claim(Filter* filter, TIntegrator<double>* lag) {
+        lags.state[count] = lag;
+        lags.signal[count] = lanes[count].gain();
         filters[count++] = filter;
         return count == kLanes;
     }
-    // Runs the claimed lanes' filters and adds filter output x gain to both
-    // outputs, lane by lane.
-    void run(float* out0, float* out1, int n);
+    // Runs the claimed lanes' amplifier lags (each with lagCoefficient) and
+    // filters, and adds filter output x gain to both outputs, lane by lane.
+    // The lags step side by side, in the filters' own loop where the
+    // filters run in lanes and lagsInFilterLoop is set.
+    void run(float* out0, float* out1, int n, double lagCoefficient, bool lagsInFilterLoop);
 
 private:
+    void runLags(int n);
+
     Lane lanes[kLanes];
     Filter* filters[kLanes] = {};
+    Filter::Lags lags;
     int count = 0;
 };

@@ -142,11 +142,9 @@ void VoiceStages::render(int index) {
     filterInputs(vc, lane->filterIn);
     cutoff(vc, *lane);
     amplifierGain(*lane);
-    if (block.shortcuts.amplifierLagLanes)
-        gainLags[gainLanes++] = {&vc.vcaLag, lane->gain()};
-    else
-        lagAlone(vc.vcaLag, lane->gain());
-    if (b.lanes.claim(vc.filter)) runLanes();
+    const bool lagInLanes = block.shortcuts.amplifierLagLanes || block.shortcuts.lagsInFilterLoop;
+    if (!lagInLanes) lagAlone(vc.vcaLag, lane->gain());
+    if (b.lanes.claim(vc.filter, lagInLanes ? &vc.vcaLag : nullptr)) runLanes();
 }
 
 void VoiceStages::lagAlone(TIntegrator<double>& lag, double* gain) const {
@@ -155,51 +153,8 @@ void VoiceStages::lagAlone(TIntegrator<double>& lag, double* gain) const {
     lag = l;
 }
 
-namespace {
-
-// M amplifier lags side by side over n samples, each turning its input
-// into its gain in place; unrolled, so the states stay in registers.
-template <int M>
-void lagLanes(TIntegrator<double>* const* lags, double* const* gains, int n, double coefficient) {
-    TIntegrator<double> lag[M];
-    double* gain[M];
-    for (int l = 0; l < M; ++l) {
-        lag[l] = *lags[l];
-        gain[l] = gains[l];
-    }
-    for (int i = 0; i < n; ++i) {
-#pragma GCC unroll 8
-        for (int l = 0; l < M; ++l) gain[l][i] = lag[l].QIntegrate(gain[l][i], coefficient);
-    }
-    for (int l = 0; l < M; ++l) *lags[l] = lag[l];
-}
-
-}  // namespace
-
-// The amplifier lags of the voices in the lanes, side by side: alone, each
-// step of one waits on the step before. Then the lanes' filters.
-void VoiceStages::runLanes() {
-    TIntegrator<double>* lags[FilterLanes::kLanes];
-    double* gains[FilterLanes::kLanes];
-    for (int l = 0; l < gainLanes; ++l) {
-        lags[l] = gainLags[l].lag;
-        gains[l] = gainLags[l].gain;
-    }
-    static_assert(FilterLanes::kLanes == 8, "one case per lane count");
-    switch (gainLanes) {
-        case 0: break;
-        case 1: lagLanes<1>(lags, gains, n, kAmplifierLag); break;
-        case 2: lagLanes<2>(lags, gains, n, kAmplifierLag); break;
-        case 3: lagLanes<3>(lags, gains, n, kAmplifierLag); break;
-        case 4: lagLanes<4>(lags, gains, n, kAmplifierLag); break;
-        case 5: lagLanes<5>(lags, gains, n, kAmplifierLag); break;
-        case 6: lagLanes<6>(lags, gains, n, kAmplifierLag); break;
-        case 7: lagLanes<7>(lags, gains, n, kAmplifierLag); break;
-        default: lagLanes<8>(lags, gains, n, kAmplifierLag); break;
-    }
-    gainLanes = 0;
-    b.lanes.run(block.out0, block.out1, n);
-}
+// The lanes' amplifier lags and filters.
+void VoiceStages::runLanes() { b.lanes.run(block.out0, block.out1, n, kAmplifierLag, block.shortcuts.lagsInFilterLoop); }
 
 void VoiceStages::finish() {
     runLanes();

@@ -104,12 +104,6 @@ private:
     void lagAlone(TIntegrator<double>& lag, double* gain) const;
 
     static constexpr double kAmplifierLag = 0.08;
-    // The amplifier lag of each voice waiting in the lanes, and its input,
-    // which the lag turns into the gain in place.
-    struct GainLag {
-        TIntegrator<double>* lag;
-        double* gain;
-    };
 
     const VoiceBlock& block;
     const BlockConstants& k;
@@ -120,8 +114,6 @@ private:
     const int n2;            // samples at the oscillators' double rate
     const bool syncOn;       // hard sync: VCO-1 resets VCO-2
     const bool accentShut;   // the accent gate is 0 all block
-    GainLag gainLags[FilterLanes::kLanes] = {};
-    int gainLanes = 0;
     Voice* const* voices = nullptr;
     int voiceCount = 0;
     bool quiet[kMaxVoices] = {};

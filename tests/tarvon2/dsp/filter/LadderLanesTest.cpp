@@ -13,6 +13,7 @@
 #include "FilterRig.h"
 #include "tarvon2/dsp/base/CpuDispatch.h"
 #include "tarvon2/dsp/base/DspMath.h"
+#include "tarvon2/dsp/base/TIntegrator.h"
 #include "tarvon2/dsp/filter/FilterCurves.h"
 #include "tarvon2/dsp/tables/LookupTables.h"
 
@@ -104,6 +105,102 @@ TEST(LadderLanes, Avx2CopyGivesThePlainCopysBitsInEveryModeAndLaneCount) {
                 }
             }
             EXPECT_GT(std::fabs(plainOut[count - 1][kSamples - 1]), 0.0f) << "the lanes ran";
+        }
+    }
+}
+
+namespace {
+
+// One run of the lanes over two blocks: the coefficients from each lane's
+// cutoff and resonance, and a lag per lane on a signal of its own, the lags
+// either each alone ahead of the kernel or handed to it (lags).
+struct PassesAndLags {
+    std::vector<float> cv[LadderLanes::kMax], g[LadderLanes::kMax], fb[LadderLanes::kMax], amp[LadderLanes::kMax],
+        k[LadderLanes::kMax], out[LadderLanes::kMax];
+    std::vector<double> lagged[LadderLanes::kMax];
+    TIntegrator<double> lag[LadderLanes::kMax];
+    LadderLanes lanes;
+
+    PassesAndLags(LaneSignals& signals, int count) {
+        lanes = signals.lanes(count, out);
+        for (int l = 0; l < count; ++l) {
+            for (std::vector<float>* v : {&cv[l], &g[l], &fb[l], &amp[l], &k[l]}) v->assign(kSamples, 0.0f);
+            lagged[l].resize(kSamples);
+            for (long i = 0; i < kSamples; ++i) {
+                const double t = static_cast<double>(i);
+                // Past both ends of the table now and then, as the render loop's limit never lets it.
+                cv[l][i] = static_cast<float>(0.5 + 0.55 * std::sin(t * (0.003 + 0.0007 * l)));
+                lagged[l][i] = std::sin(t * 0.01 * (l + 1)) > 0.0 ? 0.8 : 0.1 * l;
+            }
+            lag[l].SetState(0.05 * l, l % 2 ? 1e-5 : -1e-5);
+        }
+    }
+
+    void run(int mode, bool handedOver, bool avx2) {
+        for (long from : {0L, kSamples / 2}) {
+            const long n = kSamples / 2;
+            lanes.lags = handedOver;
+            lanes.lagCoefficient = 0.08;
+            for (int l = 0; l < lanes.count; ++l) {
+                LadderCoefficients c;
+                c.cutoff = cv[l].data() + from;
+                c.resonance = k[l].data() + from;   // k is the resonance
+                c.g = g[l].data() + from;
+                c.feedbackGain = fb[l].data() + from;
+                c.outputGain = amp[l].data() + from;
+                c.k = k[l].data() + from;
+                lanes.g[l] = c.g;
+                lanes.feedbackGain[l] = c.feedbackGain;
+                lanes.outputGain[l] = c.outputGain;
+                lanes.resonance[l] = c.k;
+                lanes.out[l] = out[l].data() + from;
+                lanes.lagSignal[l] = lagged[l].data() + from;
+                lanes.lagValue[l] = lag[l].GetValue();
+                lanes.lagOffset[l] = lag[l].GetOffset();
+                ladder::coefficientsPlain(c, n);
+                if (!handedOver)
+                    for (long i = 0; i < n; ++i) lanes.lagSignal[l][i] = lag[l].QIntegrate(lanes.lagSignal[l][i], 0.08);
+            }
+            if (avx2)
+                ladder::runLanesAvx2(mode, lanes, n);
+            else
+                ladder::runLanesPlain(mode, lanes, n);
+            if (handedOver)
+                for (int l = 0; l < lanes.count; ++l) lag[l].SetState(lanes.lagValue[l], lanes.lagOffset[l]);
+            for (int l = 0; l < lanes.count; ++l) lanes.in[l] += n;
+        }
+    }
+};
+
+}  // namespace
+
+// The lags handed to the kernel, which steps them beside the ladders: the
+// same ladders and lags, bit for bit, in both copies.
+TEST(LadderLanes, LagsInTheKernelGiveTheirOwnStepsBits) {
+    computeLookupTables();
+    LaneSignals signals;
+    std::vector<bool> copies = {false};
+    if (dsp::cpuHasAvx2()) copies.push_back(true);
+    for (int mode : {2, 3, 4, 6, 7, 8, 9}) {
+        for (int count = 1; count <= LadderLanes::kMax; ++count) {
+            for (bool avx2 : copies) {
+                PassesAndLags separate(signals, count), handed(signals, count);
+                // Resonances from the signals; the k buffers are the pass's input here.
+                for (int l = 0; l < count; ++l) separate.k[l] = handed.k[l] = signals.k[l];
+                separate.run(mode, false, avx2);
+                handed.run(mode, true, avx2);
+                for (int l = 0; l < count; ++l) {
+                    ASSERT_EQ(0, std::memcmp(separate.out[l].data(), handed.out[l].data(), kSamples * sizeof(float)))
+                        << "mode " << mode << ", " << count << " lanes, lane " << l << (avx2 ? ", AVX2" : ", plain");
+                    ASSERT_EQ(0, std::memcmp(separate.lagged[l].data(), handed.lagged[l].data(), kSamples * sizeof(double)))
+                        << "lag of lane " << l << ", " << count << " lanes" << (avx2 ? ", AVX2" : ", plain");
+                    EXPECT_EQ(separate.lag[l].GetValue(), handed.lag[l].GetValue());
+                    EXPECT_TRUE(sameBits(separate.lanes.memory[l], handed.lanes.memory[l]));
+                    for (int st = 0; st < 4; ++st)
+                        EXPECT_TRUE(sameBits(separate.lanes.value[st][l], handed.lanes.value[st][l]));
+                }
+                EXPECT_GT(std::fabs(handed.out[count - 1][kSamples - 1]), 0.0f) << "the lanes ran";
+            }
         }
     }
 }
