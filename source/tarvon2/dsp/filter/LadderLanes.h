@@ -62,5 +62,8 @@ void runLanes(int mode, LadderLanes& lanes, long n);
 // The two copies, for the dispatch above and for tests that compare them.
 void runLanesPlain(int mode, LadderLanes& lanes, long n);
 void runLanesAvx2(int mode, LadderLanes& lanes, long n);
+// Within the AVX2 copy: five to eight lanes of the collapsed stages in
+// whole registers; false (nothing run) for any other set.
+bool stepEightLanesAvx2(int mode, LadderLanes& lanes, long n);
 
 }  // namespace ladder

@@ -10,7 +10,9 @@
 namespace ladder {
 
 // The reference form of the stages is for tests; only the plain copy has it.
-void runLanesAvx2(int mode, LadderLanes& lanes, long n) { stepAnyMode<false>(mode, lanes, n); }
+void runLanesAvx2(int mode, LadderLanes& lanes, long n) {
+    if (!stepEightLanesAvx2(mode, lanes, n)) stepAnyMode<false>(mode, lanes, n);
+}
 
 namespace {
 
