@@ -268,6 +268,7 @@ const Switch kSwitches[] = {
     {"RepeatingPitch", &render::RenderShortcuts::repeatingPitch},
     {"RepeatingOscillatorFrequency", &render::RenderShortcuts::repeatingOscillatorFrequency},
     {"OscillatorPhaseRuns", &render::RenderShortcuts::oscillatorPhaseRuns},
+    {"FilterCoefficientsInLoop", &render::RenderShortcuts::filterCoefficientsInLoop},
     {"LagsInFilterLoop", &render::RenderShortcuts::lagsInFilterLoop},
     {"UnslidSequencerPitch", &render::RenderShortcuts::unslidSequencerPitch},
 };

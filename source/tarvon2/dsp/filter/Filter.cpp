@@ -68,13 +68,7 @@ template <bool Literal>
     }
 }
 
-bool Filter::settledInputs(long n) const {
-    return settledShortcut && n > 2 && dsp::repeatsInPairs(inputs[kCutoffInput], n) &&
-           dsp::repeatsInPairs(inputs[kResonanceInput], n);
-}
-
-bool Filter::coefficientPass(long n) {
-    if (!outputs[kAudioOutput]) return false;
+LadderCoefficients Filter::pass() const {
     LadderCoefficients c;
     c.cutoff = inputs[kCutoffInput];
     c.resonance = inputs[kResonanceInput];
@@ -82,6 +76,17 @@ bool Filter::coefficientPass(long n) {
     c.feedbackGain = inputs[kFeedbackGainScratch];
     c.outputGain = inputs[kOutputGainScratch];
     c.k = inputs[kResonanceScratch];
+    return c;
+}
+
+bool Filter::settledInputs(long n) const {
+    return settledShortcut && n > 2 && dsp::repeatsInPairs(inputs[kCutoffInput], n) &&
+           dsp::repeatsInPairs(inputs[kResonanceInput], n);
+}
+
+bool Filter::coefficientPass(long n) {
+    if (!outputs[kAudioOutput]) return false;
+    const LadderCoefficients c = pass();
     if (settledInputs(n)) {
         ladder::coefficients(c, 2);
         for (float* out : {c.g, c.feedbackGain, c.outputGain, c.k}) dsp::fillPairs(out, n);
@@ -96,6 +101,7 @@ bool Filter::coefficientPass(long n) {
 // the lane kernel (LadderLanes).
 void Filter::toLane(LadderLanes& lanes, int l) const {
     lanes.in[l] = inputs[kAudioInput];
+    lanes.pass[l] = pass();
     lanes.g[l] = inputs[kCoefficientScratch];
     lanes.feedbackGain[l] = inputs[kFeedbackGainScratch];
     lanes.outputGain[l] = inputs[kOutputGainScratch];
@@ -116,11 +122,12 @@ void Filter::fromLane(const LadderLanes& lanes, int l) {
 }
 
 // Filters of one mode, kMaxGroup at a time; lags only with one group.
-void Filter::runLanes(Filter* const* filters, int count, long n, const Lags* lags) {
+void Filter::runLanes(Filter* const* filters, int count, long n, const Lags* lags, bool inLoop) {
     const int m = filters[0]->mode;
     for (int first = 0; first < count; first += kMaxGroup) {
         LadderLanes lanes;
         lanes.literalStages = filters[0]->stageForm == kLiteralStages;
+        lanes.coefficientsInLoop = inLoop;
         lanes.count = count - first >= kMaxGroup ? kMaxGroup : count - first;
         for (int l = 0; l < lanes.count; ++l) filters[first + l]->toLane(lanes, l);
         lanes.lags = lags != nullptr;
@@ -250,8 +257,18 @@ bool Filter::runGroup(Filter* const* filters, int count, long n, const Lags* lag
         for (int l = 0; l < count; ++l) filters[l]->blockProcess(n);
         return false;
     }
-    for (int l = 0; l < count; ++l) filters[l]->coefficientPass(n);
-    runLanes(filters, count, n, lags);
+    // The coefficients in the lanes' loop, unless a filter's settle: its
+    // pass then works out two samples.
+    bool inLoop = true;
+    for (int l = 0; l < count && inLoop; ++l) inLoop = filters[l]->coefficientsInLoop && !filters[l]->settledInputs(n);
+    for (int l = 0; l < count; ++l) {
+        Filter& f = *filters[l];
+        if (!inLoop)
+            f.coefficientPass(n);
+        else if (n > 0)
+            f.blockResonance = f.inputs[kResonanceInput][n - 1];   // as the pass leaves it
+    }
+    runLanes(filters, count, n, lags, inLoop);
     return true;
 }
 

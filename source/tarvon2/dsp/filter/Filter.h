@@ -14,6 +14,7 @@
 #include "tarvon2/dsp/base/TIntegrator.h"
 
 struct LadderLanes;
+struct LadderCoefficients;
 
 // Saturation of the feedback: x (x^2 + 27) / (9 x^2 + 27) inside +-3, +-1
 // outside; it meets +-1 at +-3 with zero slope. Inline: it sits in the
@@ -75,6 +76,10 @@ public:
     // its coefficients from the first two samples instead of working out
     // every sample's again: the same values, bit for bit.
     void setSettledCoefficients(bool on) { settledShortcut = on; }
+    // Whether, in a group that runs in lanes, the coefficients are worked
+    // out in the lanes' own loop where the kernel can (LadderLanes::
+    // coefficientsInLoop) instead of in a pass ahead of it: the same values.
+    void setCoefficientsInLoop(bool on) { coefficientsInLoop = on; }
 
     void blockProcess(long n) override;
     // blockProcess for several filters at once: filters that share a mode
@@ -113,6 +118,7 @@ private:
         float output;     // output gain
     };
 
+    LadderCoefficients pass() const;
     bool settledInputs(long n) const;
     bool coefficientPass(long n);
     InlineGains inlineGains(float cv, float g);
@@ -122,7 +128,7 @@ private:
     void runFromCoefficients(long n);
     static bool laneMode(int mode);
     static bool runGroup(Filter* const* filters, int count, long n, const Lags* lags);
-    static void runLanes(Filter* const* filters, int count, long n, const Lags* lags = nullptr);
+    static void runLanes(Filter* const* filters, int count, long n, const Lags* lags = nullptr, bool inLoop = false);
     void toLane(LadderLanes& lanes, int l) const;
     void fromLane(const LadderLanes& lanes, int l);
     template <int M, bool Literal> void runInline(long n);
@@ -139,4 +145,5 @@ private:
     float inputGain;
     StageForm stageForm = kCollapsedStages;
     bool settledShortcut = false;
+    bool coefficientsInLoop = false;
 };

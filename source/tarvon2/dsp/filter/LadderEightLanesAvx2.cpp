@@ -15,6 +15,7 @@
 #include <immintrin.h>
 
 #include "tarvon2/dsp/filter/Filter.h"
+#include "tarvon2/dsp/filter/LadderCoefficientsAvx2.h"
 #include "tarvon2/dsp/filter/LadderLanes.h"
 
 namespace ladder {
@@ -189,7 +190,9 @@ template <int M>
     return _mm256_load_ps(v);
 }
 
-template <int M>
+// InLoop: the coefficients worked out here, across the lanes
+// (LadderLanes::coefficientsInLoop).
+template <int M, bool InLoop>
 void stepEight(LadderLanes& lanes, long n) {
     const int count = lanes.count;
     const float* in[8];
@@ -197,13 +200,15 @@ void stepEight(LadderLanes& lanes, long n) {
     const float* fb[8];
     const float* amp[8];
     const float* k[8];
+    const float* cutoff[8];
     for (int l = 0; l < 8; ++l) {
         const int from = l < count ? l : 0;
         in[l] = lanes.in[from];
         g[l] = lanes.g[from];
         fb[l] = lanes.feedbackGain[from];
         amp[l] = lanes.outputGain[from];
-        k[l] = lanes.resonance[from];
+        k[l] = InLoop ? lanes.pass[from].resonance : lanes.resonance[from];
+        cutoff[l] = lanes.pass[from].cutoff;
     }
     EightLadders s;
     s.gain = padded(lanes.inputGain, count);
@@ -218,16 +223,36 @@ void stepEight(LadderLanes& lanes, long n) {
         __m256 rin[8], rg[8], rfb[8], ramp[8], rk[8], out[8];
         loadEight(in, i, rin);
         loadEight(k, i, rk);
-        loadEight(g, i, rg);
-        loadEight(fb, i, rfb);
-        loadEight(amp, i, ramp);
+        if constexpr (InLoop) {
+            __m256 rcut[8];
+            loadEight(cutoff, i, rcut);
+            for (int j = 0; j < 8; ++j) {
+                const Coefficients8 c = coefficients8(rcut[j], rk[j]);
+                rg[j] = c.g;
+                rfb[j] = c.feedbackGain;
+                ramp[j] = c.outputGain;
+            }
+        } else {
+            loadEight(g, i, rg);
+            loadEight(fb, i, rfb);
+            loadEight(amp, i, ramp);
+        }
         for (int j = 0; j < 8; ++j) out[j] = step<M>(s, rin[j], rg[j], rfb[j], ramp[j], rk[j]);
         transpose(out);
         for (int l = 0; l < count; ++l) _mm256_storeu_ps(lanes.out[l] + i, out[l]);
     }
     for (; i < n; ++i) {
+        const __m256 ki = loadOne(k, i);
+        Coefficients8 c;
+        if constexpr (InLoop) {
+            c = coefficients8(loadOne(cutoff, i), ki);
+        } else {
+            c.g = loadOne(g, i);
+            c.feedbackGain = loadOne(fb, i);
+            c.outputGain = loadOne(amp, i);
+        }
         alignas(32) float out[8];
-        _mm256_store_ps(out, step<M>(s, loadOne(in, i), loadOne(g, i), loadOne(fb, i), loadOne(amp, i), loadOne(k, i)));
+        _mm256_store_ps(out, step<M>(s, loadOne(in, i), c.g, c.feedbackGain, c.outputGain, ki));
         for (int l = 0; l < count; ++l) lanes.out[l][i] = out[l];
     }
     alignas(32) float memory[8], value[4][8], offset[4][8];
@@ -272,18 +297,26 @@ void stepLags(LadderLanes& lanes, long n) {
     }
 }
 
+template <int M>
+void stepEightIn(LadderLanes& lanes, long n) {
+    if (lanes.coefficientsInLoop)
+        stepEight<M, true>(lanes, n);
+    else
+        stepEight<M, false>(lanes, n);
+}
+
 }  // namespace
 
 bool stepEightLanesAvx2(int mode, LadderLanes& lanes, long n) {
     if (lanes.count < 5 || lanes.count > 8 || lanes.literalStages) return false;
     switch (mode) {
-        case Filter::kLowpass18BlockResonance: stepEight<Filter::kLowpass18BlockResonance>(lanes, n); break;
-        case Filter::kSaturatedLowpass: stepEight<Filter::kSaturatedLowpass>(lanes, n); break;
-        case Filter::kSaturatedBandpass: stepEight<Filter::kSaturatedBandpass>(lanes, n); break;
-        case Filter::kSaturatedHighpass: stepEight<Filter::kSaturatedHighpass>(lanes, n); break;
-        case Filter::kSaturatedBandstop: stepEight<Filter::kSaturatedBandstop>(lanes, n); break;
-        case Filter::kHighToLowpass: stepEight<Filter::kHighToLowpass>(lanes, n); break;
-        case Filter::kBandToLowpass: stepEight<Filter::kBandToLowpass>(lanes, n); break;
+        case Filter::kLowpass18BlockResonance: stepEightIn<Filter::kLowpass18BlockResonance>(lanes, n); break;
+        case Filter::kSaturatedLowpass: stepEightIn<Filter::kSaturatedLowpass>(lanes, n); break;
+        case Filter::kSaturatedBandpass: stepEightIn<Filter::kSaturatedBandpass>(lanes, n); break;
+        case Filter::kSaturatedHighpass: stepEightIn<Filter::kSaturatedHighpass>(lanes, n); break;
+        case Filter::kSaturatedBandstop: stepEightIn<Filter::kSaturatedBandstop>(lanes, n); break;
+        case Filter::kHighToLowpass: stepEightIn<Filter::kHighToLowpass>(lanes, n); break;
+        case Filter::kBandToLowpass: stepEightIn<Filter::kBandToLowpass>(lanes, n); break;
         default: return false;
     }
     if (lanes.lags) stepLags(lanes, n);

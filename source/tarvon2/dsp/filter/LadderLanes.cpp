@@ -6,6 +6,8 @@
 namespace ladder {
 
 void runLanesPlain(int mode, LadderLanes& lanes, long n) {
+    if (lanes.coefficientsInLoop)
+        for (int l = 0; l < lanes.count; ++l) coefficientPass(lanes.pass[l], 0, n);
     if (lanes.literalStages)
         stepAnyMode<true>(mode, lanes, n);
     else

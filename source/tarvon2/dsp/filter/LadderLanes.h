@@ -10,6 +10,18 @@
 // The kernel exists twice, plain and for AVX2 (CpuDispatch.h), with the
 // same results bit for bit.
 
+// The coefficient pass of one filter: per sample, from the cutoff voltage
+// and the resonance, the stage coefficient g, the feedback gain, the output
+// gain and the resonance factor k, into the four scratch buffers.
+struct LadderCoefficients {
+    const float* cutoff = nullptr;
+    const float* resonance = nullptr;
+    float* g = nullptr;
+    float* feedbackGain = nullptr;
+    float* outputGain = nullptr;
+    float* k = nullptr;
+};
+
 struct LadderLanes {
     static constexpr int kMax = 8;
 
@@ -26,6 +38,13 @@ struct LadderLanes {
     float blockResonance[kMax] = {};    // mode 2's k: the last of the coefficient pass
     float value[4][kMax] = {};          // stage by stage, the lanes side by side
     float offset[4][kMax] = {};
+    // Set: the coefficient pass of each lane is still to run (pass[l], into
+    // the buffers g, feedbackGain, outputGain and resonance point at). A
+    // copy that can work the coefficients out in its own loop, across the
+    // lanes, reads only pass[l].cutoff and pass[l].resonance; any other runs
+    // the passes first.
+    bool coefficientsInLoop = false;
+    LadderCoefficients pass[kMax];
     // A one-pole lag per lane (TIntegrator::QIntegrate), stepped in the same
     // loop, in place on its signal: alone its chain would wait on every
     // step, here it fills the ladder's waiting. All lanes or none.
@@ -34,18 +53,6 @@ struct LadderLanes {
     double lagValue[kMax] = {};
     double lagOffset[kMax] = {};
     double lagCoefficient = 0.0;
-};
-
-// The coefficient pass of one filter: per sample, from the cutoff voltage
-// and the resonance, the stage coefficient g, the feedback gain, the output
-// gain and the resonance factor k, into the four scratch buffers.
-struct LadderCoefficients {
-    const float* cutoff = nullptr;
-    const float* resonance = nullptr;
-    float* g = nullptr;
-    float* feedbackGain = nullptr;
-    float* outputGain = nullptr;
-    float* k = nullptr;
 };
 
 namespace ladder {

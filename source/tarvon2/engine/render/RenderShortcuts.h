@@ -39,6 +39,7 @@ public:
     bool repeatingPitch = taken;           // tuning factors and a held pitch whose inputs only repeat a pair of values are worked out for two samples, the rest filled
     bool repeatingOscillatorFrequency = taken;  // an oscillator whose frequency only repeats a pair of values works out two periods and increments, not every sample's
     bool oscillatorPhaseRuns = taken;      // a free-running oscillator's runs of steps with one increment, which add exactly, are the phase plus a multiple of the step, not one step after the other
+    bool filterCoefficientsInLoop = taken; // filters in lanes work out their coefficients in the lanes' loop, across the lanes, not in a pass of their own ahead of it
     bool lagsInFilterLoop = taken;         // the amplifier lags of the voices in the lanes step in their filters' own loop where the filters run in lanes, not in a loop of their own
     bool unslidSequencerPitch = taken;     // the sequencer's pitch in a block without a slide is left as it is, not glided sample by sample
 };

@@ -300,6 +300,7 @@ FilterLanes::Lane* VoiceStages::filterWiring(Voice& vc) {
     flt.setResonance(P[kFilterResonance]);
     flt.setFilterMode(block.filterMode);
     flt.setSettledCoefficients(block.shortcuts.settledFilterCoefficients);
+    flt.setCoefficientsInLoop(block.shortcuts.filterCoefficientsInLoop);
     flt.setInput(Filter::kAudioInput, lane->filterIn);
     flt.setInput(Filter::kCutoffInput, lane->cutoffCv);
     flt.setInput(Filter::kResonanceInput, b.smoothResonance);

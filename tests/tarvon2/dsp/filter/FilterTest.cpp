@@ -236,14 +236,14 @@ TEST(Filter, EarlierFormMatchesTheTenModeFilterBitForBit) {
 // Filters run as a group give each one exactly what it gives alone, in every
 // mode (those that cannot run together fall back to one at a time), for
 // group sizes below, at and above the largest group, with each filter on its
-// own signal, cutoff sweep and resonance; so also with the shortcut for
-// settled coefficients, over cutoffs that sweep and then hold (repeating a
-// pair, as settled smoothers do).
+// own signal, cutoff sweep and resonance; so also with the shortcuts for
+// settled coefficients and for coefficients in the lanes' loop, over cutoffs
+// that sweep and then hold (repeating a pair, as settled smoothers do).
 TEST(Filter, GroupRenderingEqualsEachFilterAlone) {
     constexpr long kBlock = 64, kLength = 3000;
     for (bool shortcuts : {false, true}) {
         for (int mode = 0; mode < Filter::kModeCount; ++mode) {
-            for (int count : {1, 3, 4, Filter::kMaxGroup, Filter::kMaxGroup + 3}) {
+            for (int count : {1, 3, 4, 6, Filter::kMaxGroup, Filter::kMaxGroup + 3}) {
                 std::vector<std::unique_ptr<FilterRig>> alone, grouped;
                 std::vector<Filter*> group;
                 std::vector<std::vector<float>> inputs, expected, actual(static_cast<std::size_t>(count));
@@ -265,6 +265,7 @@ TEST(Filter, GroupRenderingEqualsEachFilterAlone) {
                     expected.push_back(alone.back()->render(x, sweeps.back(), resonance));
                     grouped.back()->filter.setResonance(resonance);
                     grouped.back()->filter.setSettledCoefficients(shortcuts);
+                    grouped.back()->filter.setCoefficientsInLoop(shortcuts);
                 }
                 for (long pos = 0; pos < kLength; pos += kBlock) {
                     const long len = std::min(kBlock, kLength - pos);

@@ -112,8 +112,9 @@ TEST(LadderLanes, Avx2CopyGivesThePlainCopysBitsInEveryModeAndLaneCount) {
 namespace {
 
 // One run of the lanes over two blocks: the coefficients from each lane's
-// cutoff and resonance, and a lag per lane on a signal of its own, the lags
-// either each alone ahead of the kernel or handed to it (lags).
+// cutoff and resonance, and a lag per lane on a signal of its own, either
+// as separate passes (the pass, the lags each alone, then the kernel) or
+// handed to the kernel (coefficientsInLoop, lags).
 struct PassesAndLags {
     std::vector<float> cv[LadderLanes::kMax], g[LadderLanes::kMax], fb[LadderLanes::kMax], amp[LadderLanes::kMax],
         k[LadderLanes::kMax], out[LadderLanes::kMax];
@@ -139,10 +140,11 @@ struct PassesAndLags {
     void run(int mode, bool handedOver, bool avx2) {
         for (long from : {0L, kSamples / 2}) {
             const long n = kSamples / 2;
+            lanes.coefficientsInLoop = handedOver;
             lanes.lags = handedOver;
             lanes.lagCoefficient = 0.08;
             for (int l = 0; l < lanes.count; ++l) {
-                LadderCoefficients c;
+                LadderCoefficients& c = lanes.pass[l];
                 c.cutoff = cv[l].data() + from;
                 c.resonance = k[l].data() + from;   // k is the resonance
                 c.g = g[l].data() + from;
@@ -157,9 +159,10 @@ struct PassesAndLags {
                 lanes.lagSignal[l] = lagged[l].data() + from;
                 lanes.lagValue[l] = lag[l].GetValue();
                 lanes.lagOffset[l] = lag[l].GetOffset();
-                ladder::coefficientsPlain(c, n);
-                if (!handedOver)
+                if (!handedOver) {
+                    ladder::coefficientsPlain(c, n);
                     for (long i = 0; i < n; ++i) lanes.lagSignal[l][i] = lag[l].QIntegrate(lanes.lagSignal[l][i], 0.08);
+                }
             }
             if (avx2)
                 ladder::runLanesAvx2(mode, lanes, n);
@@ -174,9 +177,10 @@ struct PassesAndLags {
 
 }  // namespace
 
-// The lags handed to the kernel, which steps them beside the ladders: the
-// same ladders and lags, bit for bit, in both copies.
-TEST(LadderLanes, LagsInTheKernelGiveTheirOwnStepsBits) {
+// The coefficient pass and the lags handed to the kernel, which may work
+// them out in its own loop (the AVX2 copy does so for five lanes or more):
+// the same coefficients, ladders and lags, bit for bit, in both copies.
+TEST(LadderLanes, CoefficientsAndLagsInTheKernelGiveTheSeparatePassesBits) {
     computeLookupTables();
     LaneSignals signals;
     std::vector<bool> copies = {false};
