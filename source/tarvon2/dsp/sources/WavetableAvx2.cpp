@@ -12,6 +12,7 @@ long Wavetable::fetchBandAvx2(const float* band, int len, const float* phases, f
     const __m256 lenF = _mm256_set1_ps(static_cast<float>(len));
     const __m256i lenI = _mm256_set1_epi32(len);
     const __m256i one = _mm256_set1_epi32(1);
+    const __m256i lastI = _mm256_set1_epi32(len - 1);
     const __m256 zero = _mm256_setzero_ps();
     const __m256d oneD = _mm256_set1_pd(1.0);
     long i = 0;
@@ -26,8 +27,30 @@ long Wavetable::fetchBandAvx2(const float* band, int len, const float* phases, f
         __m256i ib = _mm256_add_epi32(at, one);
         ib = _mm256_blendv_epi8(_mm256_sub_epi32(ib, lenI), ib, _mm256_cmpgt_epi32(lenI, ib));
         ib = _mm256_blendv_epi8(_mm256_sub_epi32(ib, lenI), ib, _mm256_cmpgt_epi32(lenI, ib));
-        const __m256 a = _mm256_i32gather_ps(band, ia, 4);
-        const __m256 b = _mm256_i32gather_ps(band, ib, 4);
+        __m256 a, b;
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(ia, lastI))) == 0) {
+            // No read wraps round the band's end: each pair of neighbours
+            // in one load, and the eight pairs taken apart into a and b.
+            alignas(32) int at[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(at), ia);
+            __m128 pairs[4];
+            for (int l = 0; l < 4; ++l) {
+                const __m128d lo = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(band + at[l])));
+                pairs[l] = _mm_castpd_ps(_mm_loadh_pd(lo, reinterpret_cast<const double*>(band + at[l + 4])));
+            }
+            // pairs[l]: a_l, b_l, a_(l+4), b_(l+4)
+            const __m128 ab01 = _mm_shuffle_ps(pairs[0], pairs[1], _MM_SHUFFLE(1, 0, 1, 0));
+            const __m128 ab23 = _mm_shuffle_ps(pairs[2], pairs[3], _MM_SHUFFLE(1, 0, 1, 0));
+            const __m128 ab45 = _mm_shuffle_ps(pairs[0], pairs[1], _MM_SHUFFLE(3, 2, 3, 2));
+            const __m128 ab67 = _mm_shuffle_ps(pairs[2], pairs[3], _MM_SHUFFLE(3, 2, 3, 2));
+            a = _mm256_set_m128(_mm_shuffle_ps(ab45, ab67, _MM_SHUFFLE(2, 0, 2, 0)),
+                                _mm_shuffle_ps(ab01, ab23, _MM_SHUFFLE(2, 0, 2, 0)));
+            b = _mm256_set_m128(_mm_shuffle_ps(ab45, ab67, _MM_SHUFFLE(3, 1, 3, 1)),
+                                _mm_shuffle_ps(ab01, ab23, _MM_SHUFFLE(3, 1, 3, 1)));
+        } else {
+            a = _mm256_i32gather_ps(band, ia, 4);
+            b = _mm256_i32gather_ps(band, ib, 4);
+        }
         // (1 - frac) a + frac b in double, without fusing.
         const __m256d fLo = _mm256_cvtps_pd(_mm256_castps256_ps128(frac));
         const __m256d fHi = _mm256_cvtps_pd(_mm256_extractf128_ps(frac, 1));
