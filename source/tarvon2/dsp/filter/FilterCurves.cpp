@@ -117,7 +117,23 @@ constexpr Row kOutputGainRows[] = {
 constexpr Curve kFeedbackCurve = monotoneCurve(kFeedbackRows);
 constexpr Curve kOutputGainCurve = monotoneCurve(kOutputGainRows);
 
+struct CurvePairs {
+    float v[2 * kFilterCurveEntries];
+};
+
+constexpr CurvePairs interleave(const Curve& a, const Curve& b) {
+    CurvePairs pairs{};
+    for (int i = 0; i < kFilterCurveEntries; ++i) {
+        pairs.v[2 * i] = a.v[i];
+        pairs.v[2 * i + 1] = b.v[i];
+    }
+    return pairs;
+}
+
+constexpr CurvePairs kCurvePairs = interleave(kFeedbackCurve, kOutputGainCurve);
+
 }  // namespace
 
 const float (&tarvon_septab)[kFilterCurveEntries] = kFeedbackCurve.v;
 const float (&tarvon_amptab)[kFilterCurveEntries] = kOutputGainCurve.v;
+const float (&tarvon_curvepairs)[2 * kFilterCurveEntries] = kCurvePairs.v;

@@ -10,3 +10,8 @@ constexpr int kFilterCurveEntries = 512;
 
 extern const float (&tarvon_septab)[kFilterCurveEntries];   // feedback gain / 4
 extern const float (&tarvon_amptab)[kFilterCurveEntries];   // output gain
+
+// Both curves entry by entry, feedback gain first (tarvon_septab[i],
+// tarvon_amptab[i], tarvon_septab[i + 1], ...): one read of four fetches
+// both curves at a position and the next, as a vector kernel wants them.
+extern const float (&tarvon_curvepairs)[2 * kFilterCurveEntries];

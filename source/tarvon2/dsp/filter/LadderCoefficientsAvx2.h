@@ -52,7 +52,19 @@ struct Positions8 {
     return p;
 }
 
-[[gnu::always_inline]] inline __m256 read8(const Positions8& p, const float* table) {
+// A double rounded to float and widened again, four at a time: what a
+// float store and load give, without leaving the doubles.
+[[gnu::always_inline]] inline __m256d asFloat(__m256d x) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(x)); }
+
+// (1 - frac) t0 + frac t1 for lanes 0..3 and 4..7 from their neighbours,
+// rounded to float (as doubles). frac x t1 is exact.
+[[gnu::always_inline]] inline void blend8(const Positions8& p, const __m128 t0[2], const __m128 t1[2], __m256d out[2]) {
+    for (int h = 0; h < 2; ++h)
+        out[h] = asFloat(_mm256_fmadd_pd(p.frac[h], _mm256_cvtps_pd(t1[h]), _mm256_mul_pd(p.rest[h], _mm256_cvtps_pd(t0[h]))));
+}
+
+// interpolate() of one table at eight positions, as blend8 gives it.
+[[gnu::always_inline]] inline void read8(const Positions8& p, const float* table, __m256d out[2]) {
     // Eight pairs of neighbours read one by one: faster than two gathers
     // on processors whose gathers are slow, and no slower elsewhere.
     __m128 pairs[4];
@@ -67,16 +79,33 @@ struct Positions8 {
     const __m128 b23 = _mm_shuffle_ps(pairs[2], pairs[3], _MM_SHUFFLE(3, 2, 3, 2));
     const __m128 t0[2] = {_mm_shuffle_ps(a01, a23, _MM_SHUFFLE(2, 0, 2, 0)), _mm_shuffle_ps(b01, b23, _MM_SHUFFLE(2, 0, 2, 0))};
     const __m128 t1[2] = {_mm_shuffle_ps(a01, a23, _MM_SHUFFLE(3, 1, 3, 1)), _mm_shuffle_ps(b01, b23, _MM_SHUFFLE(3, 1, 3, 1))};
-    __m256d r[2];
-    for (int h = 0; h < 2; ++h)   // frac x t1 is exact
-        r[h] = _mm256_fmadd_pd(p.frac[h], _mm256_cvtps_pd(t1[h]), _mm256_mul_pd(p.rest[h], _mm256_cvtps_pd(t0[h])));
-    return toFloats(r[0], r[1]);
+    blend8(p, t0, t1, out);
+}
+
+// Both ladder curves at eight positions from their entry-by-entry table
+// (tarvon_curvepairs): one read of four per lane.
+[[gnu::always_inline]] inline void readCurves8(const Positions8& p, __m256d feedback[2], __m256d output[2]) {
+    __m128 t0f[2], t1f[2], t0o[2], t1o[2];
+    for (int h = 0; h < 2; ++h) {
+        __m128 q[4];   // lane 4h + l: feedback, output at i, then at i + 1
+        for (int l = 0; l < 4; ++l) q[l] = _mm_loadu_ps(tarvon_curvepairs + 2 * p.at[4 * h + l]);
+        const __m128 a = _mm_unpacklo_ps(q[0], q[1]), b = _mm_unpackhi_ps(q[0], q[1]);
+        const __m128 c = _mm_unpacklo_ps(q[2], q[3]), d = _mm_unpackhi_ps(q[2], q[3]);
+        t0f[h] = _mm_movelh_ps(a, c);
+        t0o[h] = _mm_movehl_ps(c, a);
+        t1f[h] = _mm_movelh_ps(b, d);
+        t1o[h] = _mm_movehl_ps(d, b);
+    }
+    blend8(p, t0f, t1f, feedback);
+    blend8(p, t0o, t1o, output);
 }
 
 // The pass for eight cutoff voltages and resonances k: the stage
-// coefficient g, the feedback gain and the output gain.
+// coefficient g (as floats and as doubles, lanes 0..3 and 4..7), the
+// feedback gain and the output gain.
 struct Coefficients8 {
     __m256 g;
+    __m256d gd[2];
     __m256 feedbackGain;
     __m256 outputGain;
 };
@@ -84,16 +113,17 @@ struct Coefficients8 {
 [[gnu::always_inline]] inline Coefficients8 coefficients8(__m256 cutoff, __m256 k) {
     const __m256d ones = _mm256_set1_pd(1.0), four = _mm256_set1_pd(4.0);
     const __m256d factor = _mm256_set1_pd(1.4), floor = _mm256_set1_pd(1.2);
-    const __m256 a = read8(positions8(cutoff, antilogtabsize, kAntilogTabEntries), antilogtab);
+    __m256d a[2];
+    read8(positions8(cutoff, antilogtabsize, kAntilogTabEntries), antilogtab, a);
     Coefficients8 c;
-    c.g = toFloats(_mm256_mul_pd(factor, lowHalf(a)), _mm256_mul_pd(factor, highHalf(a)));
+    const __m128 g[2] = {_mm256_cvtpd_ps(_mm256_mul_pd(factor, a[0])), _mm256_cvtpd_ps(_mm256_mul_pd(factor, a[1]))};
+    c.g = _mm256_insertf128_ps(_mm256_castps128_ps256(g[0]), g[1], 1);
+    c.gd[0] = _mm256_cvtps_pd(g[0]);
+    c.gd[1] = _mm256_cvtps_pd(g[1]);
     // Both curves share their length and scale: one set of positions.
-    const Positions8 at = positions8(c.g, tarvon_septabsize, kFilterCurveEntries);
-    const __m256 fb = read8(at, tarvon_septab);
-    const __m256 amp = read8(at, tarvon_amptab);
+    __m256d fbd[2], ampd[2];
+    readCurves8(positions8(c.g, tarvon_septabsize, kFilterCurveEntries), fbd, ampd);
     const __m256d kd[2] = {lowHalf(k), highHalf(k)};
-    const __m256d fbd[2] = {lowHalf(fb), highHalf(fb)};
-    const __m256d ampd[2] = {lowHalf(amp), highHalf(amp)};
     __m256d fbOut[2], ampOut[2];
     for (int h = 0; h < 2; ++h) {
         const __m256d rest = _mm256_sub_pd(ones, kd[h]);

@@ -21,17 +21,20 @@
 namespace ladder {
 namespace {
 
-// The ladders' state, lane l in slot l.
+// The ladders' state, lane l in slot l: the stages' values and offsets,
+// floats all, kept as doubles (lanes 0..3 and 4..7), the form each step
+// reads them in; the feedback memory both ways.
 struct EightLadders {
     __m256 gain, memory, blockK;
-    __m256 value[4], offset[4];
+    __m256d memoryd[2];
+    __m256d value[4][2], offset[4][2];
 };
 
-// Four doubles from each half of eight floats, and back.
+// Four doubles from each half of eight floats.
 [[gnu::always_inline]] inline __m256d low(__m256 v) { return _mm256_cvtps_pd(_mm256_castps256_ps128(v)); }
 [[gnu::always_inline]] inline __m256d high(__m256 v) { return _mm256_cvtps_pd(_mm256_extractf128_ps(v, 1)); }
-[[gnu::always_inline]] inline __m256 floats(__m256d lo, __m256d hi) {
-    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(lo)), _mm256_cvtpd_ps(hi), 1);
+[[gnu::always_inline]] inline __m256 join(__m128 lo, __m128 hi) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
 }
 
 // Rows r[0..7] become columns.
@@ -66,19 +69,17 @@ struct EightLadders {
                           lanes[6][i], lanes[7][i]);
 }
 
-// rtanh of eight arguments in double, as rtanh4: clamped to +-3 (a NaN
+// rtanh of four arguments in double, as rtanh4: clamped to +-3 (a NaN
 // passes: max and min return it as their second operand), the numerator
-// in float, the denominator and the quotient in double.
-[[gnu::always_inline]] inline __m256 rtanh8(__m256d argLo, __m256d argHi) {
-    __m256 x = floats(argLo, argHi);
-    x = _mm256_max_ps(_mm256_set1_ps(-3.0f), x);
-    x = _mm256_min_ps(_mm256_set1_ps(3.0f), x);
-    const __m256 x2 = _mm256_mul_ps(x, x);
-    const __m256 numerator = _mm256_mul_ps(x, _mm256_add_ps(x2, _mm256_set1_ps(27.0f)));
-    const __m256d nine = _mm256_set1_pd(9.0), twentySeven = _mm256_set1_pd(27.0);
-    const __m256d lo = _mm256_div_pd(low(numerator), _mm256_add_pd(_mm256_mul_pd(nine, low(x2)), twentySeven));
-    const __m256d hi = _mm256_div_pd(high(numerator), _mm256_add_pd(_mm256_mul_pd(nine, high(x2)), twentySeven));
-    return floats(lo, hi);
+// in float, the denominator and the quotient in double; as floats.
+[[gnu::always_inline]] inline __m128 rtanh4(__m256d arg) {
+    __m128 x = _mm256_cvtpd_ps(arg);
+    x = _mm_max_ps(_mm_set1_ps(-3.0f), x);
+    x = _mm_min_ps(_mm_set1_ps(3.0f), x);
+    const __m128 x2 = _mm_mul_ps(x, x);
+    const __m128 numerator = _mm_mul_ps(x, _mm_add_ps(x2, _mm_set1_ps(27.0f)));
+    const __m256d denominator = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(9.0), _mm256_cvtps_pd(x2)), _mm256_set1_pd(27.0));
+    return _mm256_cvtpd_ps(_mm256_div_pd(_mm256_cvtps_pd(numerator), denominator));
 }
 
 template <int M>
@@ -152,33 +153,40 @@ template <int M>
     return p;
 }
 
-// One sample of the eight ladders; returns the output.
+// One sample of the eight ladders for coefficient g (also as doubles, gd);
+// returns the output.
 template <int M>
-[[gnu::always_inline]] inline __m256 step(EightLadders& s, __m256 in, __m256 g, __m256 feedbackGain, __m256 amp,
-                                          __m256 k) {
+[[gnu::always_inline]] inline __m256 step(EightLadders& s, __m256 in, __m256 g, const __m256d gd[2],
+                                          __m256 feedbackGain, __m256 amp, __m256 k) {
     const __m256 u = _mm256_mul_ps(s.gain, in);
     const __m256 kf = _mm256_mul_ps(M == Filter::kLowpass18BlockResonance ? s.blockK : k, feedbackGain);
-    __m256d vLo[4], vHi[4], oLo[4], oHi[4];
-    for (int st = 0; st < 4; ++st) {
-        vLo[st] = low(s.value[st]);
-        vHi[st] = high(s.value[st]);
-        oLo[st] = low(s.offset[st]);
-        oHi[st] = high(s.offset[st]);
-        s.offset[st] = _mm256_xor_ps(s.offset[st], _mm256_set1_ps(-0.0f));
+    const __m256d ud[2] = {low(u), high(u)}, kfd[2] = {low(kf), high(kf)};
+    HalfStep p[2];
+    for (int h = 0; h < 2; ++h) {
+        const __m256d v[4] = {s.value[0][h], s.value[1][h], s.value[2][h], s.value[3][h]};
+        const __m256d o[4] = {s.offset[0][h], s.offset[1][h], s.offset[2][h], s.offset[3][h]};
+        p[h] = prepareHalf<M>(gd[h], v, o, ud[h], kfd[h], s.memoryd[h]);
+        for (int st = 0; st < 4; ++st) s.offset[st][h] = _mm256_xor_pd(s.offset[st][h], _mm256_set1_pd(-0.0));
     }
-    const HalfStep lo = prepareHalf<M>(low(g), vLo, oLo, low(u), low(kf), low(s.memory));
-    const HalfStep hi = prepareHalf<M>(high(g), vHi, oHi, high(u), high(kf), high(s.memory));
     const __m256 x = _mm256_sub_ps(u, _mm256_mul_ps(s.memory, kf));
-    const __m256d xLo = low(x), xHi = high(x);
-    for (int st = 0; st < 4; ++st)
-        s.value[st] = floats(_mm256_add_pd(lo.b[st], _mm256_mul_pd(lo.power[st], xLo)),
-                             _mm256_add_pd(hi.b[st], _mm256_mul_pd(hi.power[st], xHi)));
-    const __m256 y3 = s.value[2], y4 = s.value[3];
+    const __m256d xd[2] = {low(x), high(x)};
+    __m128 y[4][2];   // the stages' new values as floats
+    for (int h = 0; h < 2; ++h)
+        for (int st = 0; st < 4; ++st) {
+            y[st][h] = _mm256_cvtpd_ps(_mm256_add_pd(p[h].b[st], _mm256_mul_pd(p[h].power[st], xd[h])));
+            s.value[st][h] = _mm256_cvtps_pd(y[st][h]);
+        }
+    const __m256 y3 = join(y[2][0], y[2][1]), y4 = join(y[3][0], y[3][1]);
     if constexpr (M == Filter::kLowpass18BlockResonance) {
         // plainFeedback: the rails at +-16
         s.memory = _mm256_max_ps(_mm256_set1_ps(-16.0f), _mm256_min_ps(_mm256_set1_ps(16.0f), y4));
+        s.memoryd[0] = low(s.memory);
+        s.memoryd[1] = high(s.memory);
     } else {
-        s.memory = rtanh8(lo.arg, hi.arg);
+        const __m128 m[2] = {rtanh4(p[0].arg), rtanh4(p[1].arg)};
+        s.memory = join(m[0], m[1]);
+        s.memoryd[0] = _mm256_cvtps_pd(m[0]);
+        s.memoryd[1] = _mm256_cvtps_pd(m[1]);
     }
     return modeOutput8<M>(x, y3, y4, g, amp);
 }
@@ -213,14 +221,19 @@ void stepEight(LadderLanes& lanes, long n) {
     EightLadders s;
     s.gain = padded(lanes.inputGain, count);
     s.memory = padded(lanes.memory, count);
+    s.memoryd[0] = low(s.memory);
+    s.memoryd[1] = high(s.memory);
     s.blockK = padded(lanes.blockResonance, count);
     for (int st = 0; st < 4; ++st) {
-        s.value[st] = padded(lanes.value[st], count);
-        s.offset[st] = padded(lanes.offset[st], count);
+        const __m256 v = padded(lanes.value[st], count), o = padded(lanes.offset[st], count);
+        s.value[st][0] = low(v);
+        s.value[st][1] = high(v);
+        s.offset[st][0] = low(o);
+        s.offset[st][1] = high(o);
     }
     long i = 0;
     for (; i + 8 <= n; i += 8) {
-        __m256 rin[8], rg[8], rfb[8], ramp[8], rk[8], out[8];
+        __m256 rin[8], rk[8], out[8];
         loadEight(in, i, rin);
         loadEight(k, i, rk);
         if constexpr (InLoop) {
@@ -228,16 +241,18 @@ void stepEight(LadderLanes& lanes, long n) {
             loadEight(cutoff, i, rcut);
             for (int j = 0; j < 8; ++j) {
                 const Coefficients8 c = coefficients8(rcut[j], rk[j]);
-                rg[j] = c.g;
-                rfb[j] = c.feedbackGain;
-                ramp[j] = c.outputGain;
+                out[j] = step<M>(s, rin[j], c.g, c.gd, c.feedbackGain, c.outputGain, rk[j]);
             }
         } else {
+            __m256 rg[8], rfb[8], ramp[8];
             loadEight(g, i, rg);
             loadEight(fb, i, rfb);
             loadEight(amp, i, ramp);
+            for (int j = 0; j < 8; ++j) {
+                const __m256d gd[2] = {low(rg[j]), high(rg[j])};
+                out[j] = step<M>(s, rin[j], rg[j], gd, rfb[j], ramp[j], rk[j]);
+            }
         }
-        for (int j = 0; j < 8; ++j) out[j] = step<M>(s, rin[j], rg[j], rfb[j], ramp[j], rk[j]);
         transpose(out);
         for (int l = 0; l < count; ++l) _mm256_storeu_ps(lanes.out[l] + i, out[l]);
     }
@@ -248,18 +263,20 @@ void stepEight(LadderLanes& lanes, long n) {
             c = coefficients8(loadOne(cutoff, i), ki);
         } else {
             c.g = loadOne(g, i);
+            c.gd[0] = low(c.g);
+            c.gd[1] = high(c.g);
             c.feedbackGain = loadOne(fb, i);
             c.outputGain = loadOne(amp, i);
         }
         alignas(32) float out[8];
-        _mm256_store_ps(out, step<M>(s, loadOne(in, i), c.g, c.feedbackGain, c.outputGain, ki));
+        _mm256_store_ps(out, step<M>(s, loadOne(in, i), c.g, c.gd, c.feedbackGain, c.outputGain, ki));
         for (int l = 0; l < count; ++l) lanes.out[l][i] = out[l];
     }
     alignas(32) float memory[8], value[4][8], offset[4][8];
     _mm256_store_ps(memory, s.memory);
     for (int st = 0; st < 4; ++st) {
-        _mm256_store_ps(value[st], s.value[st]);
-        _mm256_store_ps(offset[st], s.offset[st]);
+        _mm256_store_ps(value[st], join(_mm256_cvtpd_ps(s.value[st][0]), _mm256_cvtpd_ps(s.value[st][1])));
+        _mm256_store_ps(offset[st], join(_mm256_cvtpd_ps(s.offset[st][0]), _mm256_cvtpd_ps(s.offset[st][1])));
     }
     for (int l = 0; l < count; ++l) {
         lanes.memory[l] = memory[l];
