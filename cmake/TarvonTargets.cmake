@@ -30,11 +30,15 @@ endfunction()
 # Optimised builds take these copies at -O3 whatever their level, so the
 # compiler's vectoriser weighs their loops in full (-O2 takes only the
 # cheapest); they are written for it.
+# The AVX-512 copies (sources named *Avx512.cpp) likewise, with AVX-512F.
 set(TARVON_AVX2_OPTIONS -mavx2 -mfma -ffp-contract=off $<$<NOT:$<CONFIG:Debug>>:-O3>)
+set(TARVON_AVX512_OPTIONS -mavx512f ${TARVON_AVX2_OPTIONS})
 function(tarvon_mark_avx2_sources)
   foreach(src ${ARGN})
     if(src MATCHES "Avx2\\.cpp$")
       set_source_files_properties(${src} PROPERTIES COMPILE_OPTIONS "${TARVON_AVX2_OPTIONS}")
+    elseif(src MATCHES "Avx512\\.cpp$")
+      set_source_files_properties(${src} PROPERTIES COMPILE_OPTIONS "${TARVON_AVX512_OPTIONS}")
     endif()
   endforeach()
 endfunction()

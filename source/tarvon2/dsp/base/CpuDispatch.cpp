@@ -21,6 +21,17 @@ bool cpuHasAvx2() {
 
 bool useAvx2Kernels() { return !plainForced.load(std::memory_order_relaxed) && cpuHasAvx2(); }
 
+bool cpuHasAvx512() {
+#if defined(__x86_64__) || defined(__i386__)
+    // libgcc counts AVX-512F only where the system saves its registers.
+    return cpuHasAvx2() && __builtin_cpu_supports("avx512f");
+#else
+    return false;
+#endif
+}
+
+bool useAvx512Kernels() { return !plainForced.load(std::memory_order_relaxed) && cpuHasAvx512(); }
+
 void forcePlainKernels(bool plain) { plainForced.store(plain, std::memory_order_relaxed); }
 
 }  // namespace dsp

@@ -1,6 +1,7 @@
 #pragma once
 // Two copies of the lane kernels: one any x86-64 processor runs, and one
-// compiled for AVX2. A source file whose name ends in Avx2.cpp is built
+// compiled for AVX2 (and, for the widest ladder kernel, a third for
+// AVX-512). A source file whose name ends in Avx2.cpp is built
 // with -mavx2 -mfma -ffp-contract=off (cmake/TarvonTargets.cmake); the rest
 // of the build stays plain x86-64, so the AVX2 copy only runs where the
 // processor has it.
@@ -25,6 +26,13 @@ bool cpuHasAvx2();
 // True when the AVX2 copies are to run: the processor has them and the
 // plain copies are not forced. Cheap: call it once per block.
 bool useAvx2Kernels();
+
+// The processor runs AVX-512F, the system keeps its registers, and it has
+// AVX2 too. A kernel may have a third copy built for it (a source named
+// ...Avx512.cpp), held to the plain copy's bits like the AVX2 one.
+bool cpuHasAvx512();
+// True when the AVX-512 copies are to run, as useAvx2Kernels.
+bool useAvx512Kernels();
 
 // Tests run the plain copies on an AVX2 processor to compare the two; the
 // choice holds for the whole process until it is taken back.

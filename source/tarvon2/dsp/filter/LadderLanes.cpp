@@ -14,11 +14,17 @@ void runLanesPlain(int mode, LadderLanes& lanes, long n) {
         stepAnyMode<false>(mode, lanes, n);
 }
 
+void runLanesAvx512(int mode, LadderLanes& lanes, long n) {
+    if (!stepEightLanesAvx512(mode, lanes, n)) runLanesAvx2(mode, lanes, n);
+}
+
 void runLanes(int mode, LadderLanes& lanes, long n) {
-    if (dsp::useAvx2Kernels() && !lanes.literalStages)
-        runLanesAvx2(mode, lanes, n);
-    else
+    if (lanes.literalStages || !dsp::useAvx2Kernels())
         runLanesPlain(mode, lanes, n);
+    else if (dsp::useAvx512Kernels())
+        runLanesAvx512(mode, lanes, n);
+    else
+        runLanesAvx2(mode, lanes, n);
 }
 
 void coefficientsPlain(const LadderCoefficients& c, long n) { coefficientPass(c, 0, n); }

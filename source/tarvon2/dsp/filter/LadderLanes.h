@@ -66,11 +66,15 @@ void coefficientsAvx2(const LadderCoefficients& c, long n);
 // nothing), on the copy the processor runs best.
 void runLanes(int mode, LadderLanes& lanes, long n);
 
-// The two copies, for the dispatch above and for tests that compare them.
+// The copies, for the dispatch above and for tests that compare them. The
+// AVX-512 copy has five to eight lanes of its own and leaves the rest to
+// the AVX2 copy.
 void runLanesPlain(int mode, LadderLanes& lanes, long n);
 void runLanesAvx2(int mode, LadderLanes& lanes, long n);
-// Within the AVX2 copy: five to eight lanes of the collapsed stages in
-// whole registers; false (nothing run) for any other set.
+void runLanesAvx512(int mode, LadderLanes& lanes, long n);
+// Within the AVX2 and AVX-512 copies: five to eight lanes of the collapsed
+// stages in whole registers; false (nothing run) for any other set.
 bool stepEightLanesAvx2(int mode, LadderLanes& lanes, long n);
+bool stepEightLanesAvx512(int mode, LadderLanes& lanes, long n);
 
 }  // namespace ladder

@@ -5,7 +5,8 @@
 
 #include <immintrin.h>
 
-#include "tarvon2/dsp/filter/LadderCoefficientsAvx2.h"
+#include "tarvon2/dsp/filter/EightDoublesAvx2.h"
+#include "tarvon2/dsp/filter/LadderCoefficientsWide.h"
 #include "tarvon2/dsp/filter/LadderLanesKernel.h"
 
 namespace ladder {
@@ -22,7 +23,7 @@ void coefficientsAvx2(const LadderCoefficients& c, long n) {
     long i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256 k = _mm256_loadu_ps(c.resonance + i);
-        const Coefficients8 e = coefficients8(_mm256_loadu_ps(c.cutoff + i), k);
+        const Coefficients8<EightDoublesAvx2> e = coefficients8<EightDoublesAvx2>(_mm256_loadu_ps(c.cutoff + i), k);
         _mm256_storeu_ps(c.g + i, e.g);
         _mm256_storeu_ps(c.feedbackGain + i, e.feedbackGain);
         _mm256_storeu_ps(c.outputGain + i, e.outputGain);

@@ -1,6 +1,6 @@
-// The lane kernel's two copies: the AVX2 one gives the plain one's floats
-// bit for bit, in every mode and for every number of lanes, and the filter
-// group runs the same whichever copy the dispatch picks.
+// The lane kernel's copies: the AVX2 and AVX-512 ones give the plain one's
+// floats bit for bit, in every mode and for every number of lanes, and the
+// filter group runs the same whichever copy the dispatch picks.
 #include "tarvon2/dsp/filter/LadderLanes.h"
 
 #include <gtest/gtest.h>
@@ -69,42 +69,61 @@ bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
-TEST(LadderLanes, Avx2CopyGivesThePlainCopysBitsInEveryModeAndLaneCount) {
+namespace {
+
+// The wide copies this processor runs, each with its name.
+struct WideCopy {
+    const char* name;
+    void (*run)(int mode, LadderLanes& lanes, long n);
+};
+
+std::vector<WideCopy> wideCopies() {
+    std::vector<WideCopy> copies;
+    if (dsp::cpuHasAvx2()) copies.push_back({"AVX2", ladder::runLanesAvx2});
+    if (dsp::cpuHasAvx512()) copies.push_back({"AVX-512", ladder::runLanesAvx512});
+    return copies;
+}
+
+}  // namespace
+
+TEST(LadderLanes, WideCopiesGiveThePlainCopysBitsInEveryModeAndLaneCount) {
     if (!dsp::cpuHasAvx2()) GTEST_SKIP() << "this processor has no AVX2";
     LaneSignals signals;
-    for (int mode : {2, 3, 4, 6, 7, 8, 9}) {
-        for (int count = 1; count <= LadderLanes::kMax; ++count) {
-            std::vector<float> plainOut[LadderLanes::kMax], avx2Out[LadderLanes::kMax];
-            LadderLanes plain = signals.lanes(count, plainOut);
-            LadderLanes avx2 = signals.lanes(count, avx2Out);
-            // Two blocks: the state carried between them must match too.
-            for (long from : {0L, kSamples / 2}) {
-                for (int l = 0; l < count; ++l) {
-                    for (LadderLanes* s : {&plain, &avx2}) {
-                        s->in[l] = signals.in[l].data() + from;
-                        s->g[l] = signals.g[l].data() + from;
-                        s->feedbackGain[l] = signals.fb[l].data() + from;
-                        s->outputGain[l] = signals.amp[l].data() + from;
-                        s->resonance[l] = signals.k[l].data() + from;
+    for (const WideCopy& copy : wideCopies()) {
+        for (int mode : {2, 3, 4, 6, 7, 8, 9}) {
+            for (int count = 1; count <= LadderLanes::kMax; ++count) {
+                std::vector<float> plainOut[LadderLanes::kMax], wideOut[LadderLanes::kMax];
+                LadderLanes plain = signals.lanes(count, plainOut);
+                LadderLanes wide = signals.lanes(count, wideOut);
+                // Two blocks: the state carried between them must match too.
+                for (long from : {0L, kSamples / 2}) {
+                    for (int l = 0; l < count; ++l) {
+                        for (LadderLanes* s : {&plain, &wide}) {
+                            s->in[l] = signals.in[l].data() + from;
+                            s->g[l] = signals.g[l].data() + from;
+                            s->feedbackGain[l] = signals.fb[l].data() + from;
+                            s->outputGain[l] = signals.amp[l].data() + from;
+                            s->resonance[l] = signals.k[l].data() + from;
+                        }
+                        plain.out[l] = plainOut[l].data() + from;
+                        wide.out[l] = wideOut[l].data() + from;
                     }
-                    plain.out[l] = plainOut[l].data() + from;
-                    avx2.out[l] = avx2Out[l].data() + from;
+                    ladder::runLanesPlain(mode, plain, kSamples / 2);
+                    copy.run(mode, wide, kSamples / 2);
                 }
-                ladder::runLanesPlain(mode, plain, kSamples / 2);
-                ladder::runLanesAvx2(mode, avx2, kSamples / 2);
-            }
-            for (int l = 0; l < count; ++l) {
-                for (long i = 0; i < kSamples; ++i)
-                    ASSERT_TRUE(sameBits(plainOut[l][i], avx2Out[l][i]))
-                        << "mode " << mode << ", " << count << " lanes, lane " << l << ", sample " << i << ": "
-                        << plainOut[l][i] << " vs " << avx2Out[l][i];
-                EXPECT_TRUE(sameBits(plain.memory[l], avx2.memory[l])) << "mode " << mode << " lane " << l;
-                for (int st = 0; st < 4; ++st) {
-                    EXPECT_TRUE(sameBits(plain.value[st][l], avx2.value[st][l])) << "mode " << mode << " stage " << st;
-                    EXPECT_TRUE(sameBits(plain.offset[st][l], avx2.offset[st][l])) << "mode " << mode << " stage " << st;
+                for (int l = 0; l < count; ++l) {
+                    for (long i = 0; i < kSamples; ++i)
+                        ASSERT_TRUE(sameBits(plainOut[l][i], wideOut[l][i]))
+                            << copy.name << ", mode " << mode << ", " << count << " lanes, lane " << l << ", sample " << i << ": "
+                            << plainOut[l][i] << " vs " << wideOut[l][i];
+                    EXPECT_TRUE(sameBits(plain.memory[l], wide.memory[l])) << "mode " << mode << " lane " << l;
+                    for (int st = 0; st < 4; ++st) {
+                        EXPECT_TRUE(sameBits(plain.value[st][l], wide.value[st][l])) << "mode " << mode << " stage " << st;
+                        EXPECT_TRUE(sameBits(plain.offset[st][l], wide.offset[st][l])) << "mode " << mode << " stage " << st;
+                    }
                 }
+                EXPECT_GT(std::fabs(plainOut[count - 1][kSamples - 1]), 0.0f) << "the lanes ran";
             }
-            EXPECT_GT(std::fabs(plainOut[count - 1][kSamples - 1]), 0.0f) << "the lanes ran";
         }
     }
 }
@@ -137,7 +156,7 @@ struct PassesAndLags {
         }
     }
 
-    void run(int mode, bool handedOver, bool avx2) {
+    void run(int mode, bool handedOver, void (*kernel)(int, LadderLanes&, long)) {
         for (long from : {0L, kSamples / 2}) {
             const long n = kSamples / 2;
             lanes.coefficientsInLoop = handedOver;
@@ -164,10 +183,7 @@ struct PassesAndLags {
                     for (long i = 0; i < n; ++i) lanes.lagSignal[l][i] = lag[l].QIntegrate(lanes.lagSignal[l][i], 0.08);
                 }
             }
-            if (avx2)
-                ladder::runLanesAvx2(mode, lanes, n);
-            else
-                ladder::runLanesPlain(mode, lanes, n);
+            kernel(mode, lanes, n);
             if (handedOver)
                 for (int l = 0; l < lanes.count; ++l) lag[l].SetState(lanes.lagValue[l], lanes.lagOffset[l]);
             for (int l = 0; l < lanes.count; ++l) lanes.in[l] += n;
@@ -183,21 +199,21 @@ struct PassesAndLags {
 TEST(LadderLanes, CoefficientsAndLagsInTheKernelGiveTheSeparatePassesBits) {
     computeLookupTables();
     LaneSignals signals;
-    std::vector<bool> copies = {false};
-    if (dsp::cpuHasAvx2()) copies.push_back(true);
+    std::vector<WideCopy> copies = wideCopies();
+    copies.insert(copies.begin(), {"plain", ladder::runLanesPlain});
     for (int mode : {2, 3, 4, 6, 7, 8, 9}) {
         for (int count = 1; count <= LadderLanes::kMax; ++count) {
-            for (bool avx2 : copies) {
+            for (const WideCopy& copy : copies) {
                 PassesAndLags separate(signals, count), handed(signals, count);
                 // Resonances from the signals; the k buffers are the pass's input here.
                 for (int l = 0; l < count; ++l) separate.k[l] = handed.k[l] = signals.k[l];
-                separate.run(mode, false, avx2);
-                handed.run(mode, true, avx2);
+                separate.run(mode, false, copy.run);
+                handed.run(mode, true, copy.run);
                 for (int l = 0; l < count; ++l) {
                     ASSERT_EQ(0, std::memcmp(separate.out[l].data(), handed.out[l].data(), kSamples * sizeof(float)))
-                        << "mode " << mode << ", " << count << " lanes, lane " << l << (avx2 ? ", AVX2" : ", plain");
+                        << "mode " << mode << ", " << count << " lanes, lane " << l << ", " << copy.name;
                     ASSERT_EQ(0, std::memcmp(separate.lagged[l].data(), handed.lagged[l].data(), kSamples * sizeof(double)))
-                        << "lag of lane " << l << ", " << count << " lanes" << (avx2 ? ", AVX2" : ", plain");
+                        << "lag of lane " << l << ", " << count << " lanes, " << copy.name;
                     EXPECT_EQ(separate.lag[l].GetValue(), handed.lag[l].GetValue());
                     EXPECT_TRUE(sameBits(separate.lanes.memory[l], handed.lanes.memory[l]));
                     for (int st = 0; st < 4; ++st)
