@@ -84,13 +84,21 @@ void TarvonGui::UpdateCables(bool jitter) {
 
 void TarvonGui::applyInbox() {
     // Patch and bank selections first, in their order: a loaded patch
-    // brings its own values, which the refresh below shows.
-    EditorInbox::Request request;
-    while (inbox.takeRequest(&request)) {
-        if (request.kind == EditorInbox::RequestKind::SelectPatch)
-            selectPatchNow(request.number, request.fromMidi);
-        else
+    // brings its own values, which the refresh below shows. One idle takes
+    // at most a queue's worth, so a stream of program changes cannot keep
+    // the host's shared UI thread here; and of patch selections that follow
+    // one another in one bank only the last loads, as the ones before it
+    // would be replaced at once.
+    using Kind = EditorInbox::RequestKind;
+    EditorInbox::Request batch[EditorInbox::kRequestCapacity];
+    int count = 0;
+    while (count < EditorInbox::kRequestCapacity && inbox.takeRequest(&batch[count])) ++count;
+    for (int i = 0; i < count; ++i) {
+        const EditorInbox::Request& request = batch[i];
+        if (request.kind == Kind::SelectBank)
             selectBankNow(request.number);
+        else if (i + 1 == count || batch[i + 1].kind != Kind::SelectPatch)
+            selectPatchNow(request.number, request.fromMidi);
     }
     if (inbox.takeKnobAnimation()) startKnobAnimation();
     inbox.takeParameters([this](int index, float value) { showParameter(index, value); });

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "MenuRig.h"
+#include "Watchdog.h"
 #include "mycommon/controls/CTextDisplay.h"
 
 namespace {
@@ -194,6 +196,55 @@ TEST(PatchMenu, ProgramChangeAndBankSelectFromTheAudioThreadWaitForTheNextIdle) 
     rig.editor->close();
     sendFromAudioThread(rig, {{kProgramChange, 0, 0}});
     EXPECT_EQ(rig.patchFolder() + "Leads/f.tarv", rig.currentFile());
+}
+
+// A controller that sends program changes without pause (or a host that
+// floods them) must not hold the editor's idle: each idle takes what is
+// queued and returns.
+TEST(PatchMenu, AStreamOfProgramChangesLetsEveryIdleReturn) {
+    PatchFolderRig rig;
+    ASSERT_TRUE(rig.openPanel());
+    ASSERT_TRUE(rig.choose(rig.top(), {9, 0}));   // Bass: c, e
+    std::atomic<bool> sending{true};
+    std::atomic<int> sent{0};
+    std::thread audio([&] {
+        for (int i = 0; sending.load(); ++i) {
+            rig.sendMidi({{kProgramChange, i % 2, 0}});
+            sent.store(i + 1);
+        }
+    });
+    {
+        testsupport::Watchdog dog("idle under a stream of program changes");
+        while (sent.load() < 200) std::this_thread::yield();
+        for (int round = 0; round < 8; ++round) rig.editor->idle();
+    }
+    sending.store(false);
+    audio.join();
+    rig.editor->idle();   // what came after the last idle above
+    // After the flood the next program change is taken as usual.
+    sendFromAudioThread(rig, {{kProgramChange, 1, 0}});
+    rig.editor->idle();
+    EXPECT_EQ(rig.patchFolder() + "Bass/e.tarv", rig.currentFile());
+    sendFromAudioThread(rig, {{kProgramChange, 0, 0}});
+    rig.editor->idle();
+    EXPECT_EQ(rig.patchFolder() + "Bass/c.tarv", rig.currentFile());
+}
+
+// Of several program changes between two idles the last one's patch is
+// loaded; a bank select between them still applies in its place.
+TEST(PatchMenu, ProgramChangesBetweenIdlesEndOnTheLast) {
+    PatchFolderRig rig;
+    ASSERT_TRUE(rig.openPanel());
+    ASSERT_TRUE(rig.choose(rig.top(), {7}));   // the top folder is the bank
+    sendFromAudioThread(rig, {{kController, 0, 0}, {kProgramChange, 0, 0}, {kProgramChange, 1, 0},
+                              {kController, 0, 1}, {kProgramChange, 1, 0}});
+    rig.editor->idle();
+    EXPECT_EQ(1, rig.editor->getBankIndex());
+    EXPECT_EQ(rig.patchFolder() + "Leads/f.tarv", rig.currentFile());
+    sendFromAudioThread(rig, {{kController, 0, 0}, {kProgramChange, 1, 0}, {kProgramChange, 0, 0}});
+    rig.editor->idle();
+    EXPECT_EQ(0, rig.editor->getBankIndex());
+    EXPECT_EQ(rig.patchFolder() + "Bass/c.tarv", rig.currentFile());
 }
 
 TEST(PatchMenu, ChangeMessagesLoadNothing) {
