@@ -4,12 +4,10 @@
 // builds the skin, the frame and every control anew, every close releases
 // them and writes Gui.ini.
 //
-// The class is spread over topic files of this folder:
+// The class is spread over topic files, in sections that mirror the
+// editor's tests:
 //   TarvonGui.cpp              construction, the editor factory, open, close
-//   TarvonGuiEngineHooks.cpp   what the engine calls from any thread: handed
-//                              to the editor's thread, applied at idle
-//   TarvonGuiParameters.cpp    parameter display, automation, begin/end edit
-//   TarvonGuiControlEvents.cpp valueChanged: what a control's report does
+// panel/: the panel built from the skin, and what it shows
 //   TarvonGuiSkin.cpp          skin selection and the window size
 //   TarvonGuiFrontPanel.cpp    the front panel built from the skin
 //   TarvonGuiPatchBay.cpp      sockets, the patch bay's knobs, the cord views
@@ -19,30 +17,40 @@
 //   TarvonGuiRefresh.cpp       the panel shows the engine's state; cords
 //   TarvonGuiPatternSection.cpp the step being programmed
 //   TarvonGuiFloatingDisplay.cpp the floating display's texts and time-out
+//   TarvonGuiParameters.cpp    parameter display, automation, begin/end edit
+//   PanelBuilder               a control from a skin element
+// events/: what a control's report, the engine and the idle call do
+//   TarvonGuiControlEvents.cpp valueChanged: what a control's report does
 //   TarvonGuiPanelKeys.cpp     valueChanged: sequencer keys, digits,
 //                              switches, option buttons, pitch keyboard
 //   TarvonGuiMenuEvents.cpp    valueChanged: menus, menu and patch buttons
 //   TarvonGuiSocketEvents.cpp  valueChanged: cords dragged between sockets,
 //                              the socket menu
+//   TarvonGuiEngineHooks.cpp   what the engine calls from any thread: handed
+//                              to the editor's thread, applied at idle
 //   TarvonGuiIdle.cpp          the host's idle call
-//   TarvonGuiDialogs.cpp       the three dialogs' handlers, made at every open
+//   MidiLight                  the MIDI activity light, lit by the engine
+//                              and put out at idle
+// menus/: the menus, the computer keyboard and the dialogs
 //   TarvonGuiMenus.cpp         the pop-up menus built, the filter menu's choice
 //   TarvonGuiPatchMenu.cpp     the patch menu, patch files, program change
 //                              and bank select, the keyboard's patch commands
 //   TarvonGuiPatternMenu.cpp   the pattern menu's commands
 //   TarvonGuiOptionMenu.cpp    the option menu's commands
 //   TarvonGuiKeyboard.cpp      the computer keyboard
+//   TarvonGuiDialogs.cpp       the three dialogs' handlers, made at every open
 //   TarvonGuiDialogAnswers.cpp the commands whose desktop dialog was
 //                              answered, finished at idle
-// with their helpers PanelBuilder (a control from a skin element),
-// MidiLight (the MIDI activity light, lit by the engine and put out at
-// idle), MenuCommands, EditorAlerts, EditorClock and PendingDialog (the one
-// desktop dialog and the command waiting for it), and the folders elements/
-// (the panel table, PanelTable.def: every element a skin may name, with
-// its identifier, its use, and the parameter or key its control stands
-// for; ElementIds, ElementTable and ParameterTags read it), settings/
-// (Gui.ini, key map), handover/ (the lock-free inbox between the engine's
-// threads and the editor's) and bundle/ (the pictures the plug-ins carry).
+//   PendingDialog              the one desktop dialog and the command
+//                              waiting for it
+//   MenuCommands               the pattern and option menus' commands
+// and beside them EditorClock, EditorAlerts (the alerts' texts) and the
+// folders elements/ (the panel table,
+// PanelTable.def: every element a skin may name, with its identifier, its
+// use, and the parameter or key its control stands for; ElementIds,
+// ElementTable and ParameterTags read it), settings/ (Gui.ini, key map),
+// handover/ (the lock-free inbox between the engine's threads and the
+// editor's) and bundle/ (the pictures the plug-ins carry).
 //
 // Threads: the host calls open, close, idle and the keys on its user-
 // interface thread, and the controls report on it. The engine calls the
@@ -61,9 +69,9 @@
 #include "platform/gui/CControl.h"
 #include "platform/x11/AEffGUIEditor.h"
 #include "tarvon2/editor/EditorClock.h"
-#include "tarvon2/editor/MenuCommands.h"
-#include "tarvon2/editor/MidiLight.h"
-#include "tarvon2/editor/PendingDialog.h"
+#include "tarvon2/editor/menus/MenuCommands.h"
+#include "tarvon2/editor/events/MidiLight.h"
+#include "tarvon2/editor/menus/PendingDialog.h"
 #include "tarvon2/editor/elements/ElementIds.h"
 #include "tarvon2/editor/handover/EditorInbox.h"
 #include "tarvon2/editor/settings/GuiSettings.h"

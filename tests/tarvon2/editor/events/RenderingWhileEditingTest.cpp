@@ -19,7 +19,7 @@
 #include "PanelRig.h"
 #include "Watchdog.h"
 #include "mycommon/menus/CMyOptionMenu.h"
-#include "tarvon2/editor/MenuCommands.h"
+#include "tarvon2/editor/menus/MenuCommands.h"
 #include "tarvon2/pattern/TarvonPattern.h"
 
 namespace {

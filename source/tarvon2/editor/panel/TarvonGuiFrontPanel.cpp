@@ -16,7 +16,7 @@
 #include "platform/gui/CFontDesc.h"
 #include "platform/gui/CFrame.h"
 #include "platform/gui/CKickButton.h"
-#include "tarvon2/editor/PanelBuilder.h"
+#include "tarvon2/editor/panel/PanelBuilder.h"
 #include "tarvon2/editor/TarvonGui.h"
 #include "tarvon2/engine/Tarvon.h"
 

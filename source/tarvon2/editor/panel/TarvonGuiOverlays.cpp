@@ -7,7 +7,7 @@
 #include "mycommon/sprites/CMySplashScreen.h"
 #include "platform/gui/CBitmap.h"
 #include "platform/gui/CFrame.h"
-#include "tarvon2/editor/PanelBuilder.h"
+#include "tarvon2/editor/panel/PanelBuilder.h"
 #include "tarvon2/editor/TarvonGui.h"
 #include "tarvon2/engine/Tarvon.h"
 #include "tarvon2/registry/TarvonRegistry.h"

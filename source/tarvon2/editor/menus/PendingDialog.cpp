@@ -1,4 +1,4 @@
-#include "tarvon2/editor/PendingDialog.h"
+#include "tarvon2/editor/menus/PendingDialog.h"
 
 bool PendingDialog::await(bool shown, Command command) {
     if (shown) waiting = command;

@@ -11,7 +11,7 @@
 #include "mycommon/skin/Skin.h"
 #include "platform/gui/CBitmap.h"
 #include "platform/gui/CFrame.h"
-#include "tarvon2/editor/PanelBuilder.h"
+#include "tarvon2/editor/panel/PanelBuilder.h"
 #include "tarvon2/editor/TarvonGui.h"
 #include "tarvon2/engine/Tarvon.h"
 

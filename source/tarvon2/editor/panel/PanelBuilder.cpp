@@ -1,4 +1,4 @@
-#include "tarvon2/editor/PanelBuilder.h"
+#include "tarvon2/editor/panel/PanelBuilder.h"
 
 #include <cmath>
 

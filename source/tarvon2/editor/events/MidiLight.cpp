@@ -1,4 +1,4 @@
-#include "tarvon2/editor/MidiLight.h"
+#include "tarvon2/editor/events/MidiLight.h"
 
 #include "mycommon/controls/CMyMovieBitmap.h"
 
