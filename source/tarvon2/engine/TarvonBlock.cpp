@@ -343,6 +343,11 @@ void Tarvon::runDelay(TarvonPatch& patch, const float* P, bool changed, float* o
     const float amount = P[kDelayAmount];
     const float* timeLeft = buffers.socketInput[kSockDelayTimeLeft];
     const float* timeRight = buffers.socketInput[kSockDelayTimeRight];
+    if (!timeLeft && !timeRight) {
+        // No cord moves a time within the block: both lines side by side.
+        DelayLine::processPair(*delayLeft, *delayRight, out0, out1, amount, n);
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         if (timeLeft) delayLeft->setFracDelay(std::fabs(timeLeft[i] * 0.99f) * P[kDelayLeft] + 0.01f);
         if (timeRight) delayRight->setFracDelay(std::fabs(timeRight[i] * 0.99f) * P[kDelayRight] + 0.01f);

@@ -18,6 +18,11 @@ public:
     ~DelayLine() override;
 
     float Process(float x);          // one sample in, the echo out
+    // A block of both channels' lines side by side, sample by sample the
+    // left line and then the right, each as Process: every channel's
+    // samples get amount x its echo added in place. Alone, each line's
+    // steps wait on one another; side by side the two fill that waiting.
+    static void processPair(DelayLine& left, DelayLine& right, float* leftIo, float* rightIo, float amount, long n);
     void setFeedback(float f) { feedback = f; }
     // Delay as a fraction of the ring, limited to 0..1; NaN keeps the present setting.
     void setFracDelay(double d);
@@ -28,6 +33,8 @@ public:
     double getTargetOffset() const { return targetOffset; }
 
 private:
+    struct Run;
+
     std::unique_ptr<float[]> ring;
     float feedback;
     int writeIndex;

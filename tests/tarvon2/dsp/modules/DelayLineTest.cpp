@@ -139,3 +139,34 @@ TEST(DelayLine, MaxDelay) {
 }
 
 }  // namespace
+
+// Both channels' lines run side by side give each channel what its line
+// gives sample by sample, bit for bit: with feedback, gliding to new times
+// set between blocks, and a block length no multiple of anything.
+TEST(DelayLine, APairOfLinesSoundsAsEachLineSampleBySample) {
+    auto aloneL = std::make_unique<DelayLine>(), aloneR = std::make_unique<DelayLine>();
+    auto pairL = std::make_unique<DelayLine>(), pairR = std::make_unique<DelayLine>();
+    for (DelayLine* d : {aloneL.get(), pairL.get()}) d->setFeedback(0.6f);
+    for (DelayLine* d : {aloneR.get(), pairR.get()}) d->setFeedback(0.35f);
+    constexpr long kBlock = 331;
+    constexpr float kAmount = 0.7f;
+    std::vector<float> expectL(kBlock), expectR(kBlock), l(kBlock), r(kBlock);
+    long t = 0;
+    for (int block = 0; block < 200; ++block) {
+        const double timeL = 0.002 + 0.003 * (block / 40), timeR = 0.004 + 0.002 * (block % 3);
+        for (DelayLine* d : {aloneL.get(), pairL.get()}) d->setFracDelay(timeL);
+        for (DelayLine* d : {aloneR.get(), pairR.get()}) d->setFracDelay(timeR);
+        for (long i = 0; i < kBlock; ++i, ++t) {
+            l[i] = expectL[i] = static_cast<float>(std::sin(0.013 * t)) * (t % 5000 < 300 ? 1.0f : 0.0f);
+            r[i] = expectR[i] = static_cast<float>(std::sin(0.021 * t)) * (t % 7000 < 500 ? 1.0f : 0.0f);
+            expectL[i] = expectL[i] + aloneL->Process(expectL[i]) * kAmount;
+            expectR[i] = expectR[i] + aloneR->Process(expectR[i]) * kAmount;
+        }
+        DelayLine::processPair(*pairL, *pairR, l.data(), r.data(), kAmount, kBlock);
+        ASSERT_EQ(expectL, l) << "block " << block;
+        ASSERT_EQ(expectR, r) << "block " << block;
+    }
+    EXPECT_EQ(aloneL->getReadOffset(), pairL->getReadOffset());
+    EXPECT_EQ(aloneR->getReadOffset(), pairR->getReadOffset());
+    EXPECT_GT(std::fabs(l[kBlock - 1]) + std::fabs(r[kBlock - 1]), 0.0f);
+}
