@@ -138,8 +138,6 @@ TEST(DelayLine, MaxDelay) {
     d->blockProcess(64);   // the block operation is the base's: nothing happens
 }
 
-}  // namespace
-
 // Both channels' lines run side by side give each channel what its line
 // gives sample by sample, bit for bit: with feedback, gliding to new times
 // set between blocks, and a block length no multiple of anything.
@@ -170,3 +168,5 @@ TEST(DelayLine, APairOfLinesSoundsAsEachLineSampleBySample) {
     EXPECT_EQ(aloneR->getReadOffset(), pairR->getReadOffset());
     EXPECT_GT(std::fabs(l[kBlock - 1]) + std::fabs(r[kBlock - 1]), 0.0f);
 }
+
+}  // namespace
