@@ -24,6 +24,8 @@ bool myAlertBox(DesktopDialog& dialog, const char* text, const char* heading) {
     return myAlertBox2(dialog, text, heading);
 }
 
+bool myAlertBoxOnItsOwn(const char* text, const char* heading) { return myAlertBox2OnItsOwn(text, heading); }
+
 bool OKCancelAlert(DesktopDialog& dialog, const char* message, const char* secondText) {
     return myOKCancelCocoaAlert(dialog, message, secondText);
 }

@@ -11,6 +11,9 @@ class DesktopDialog;
 
 // Alert with one OK button: heading above, text below.
 bool myAlertBox(DesktopDialog& dialog, const char* text, const char* heading);
+// The same alert shown on its own, for a caller that may be gone before
+// the user answers (nobody waits on it). False when it could not be shown.
+bool myAlertBoxOnItsOwn(const char* text, const char* heading);
 // "OK"/"Cancel" question showing the message only.
 bool OKCancelAlert(DesktopDialog& dialog, const char* message, const char* secondText);
 bool myOkCancelBox(DesktopDialog& dialog, const char* message, const char* secondText);

@@ -43,6 +43,25 @@ DialogOutcome outcomeOf(const std::string& program, const ProcessResult& r) {
     }
 }
 
+// Starts a program that goes on alone: kConfirmed once it runs.
+DialogOutcome runOnItsOwn(const std::vector<std::string>& argv) {
+    ProcessOptions options;
+    options.captureOutput = false;
+    options.detach = true;
+    const ProcessResult r = currentProcessRunner().run(argv, options);
+    if (r.status == ProcessResult::kExited) return DialogOutcome::kConfirmed;
+    reportFailure(argv[0].c_str(), r.status == ProcessResult::kNotFound ? "the program is not installed"
+                                                                          : "it could not be started");
+    return DialogOutcome::kFailed;
+}
+
+std::vector<std::string> messageArguments(const std::string& heading, const std::string& body) {
+    std::string text = heading;
+    if (!heading.empty() && !body.empty()) text += "\n\n";
+    text += body;
+    return {kDialogProgram, "--info", "--no-markup", "--title=" + heading, "--text=" + text};
+}
+
 std::vector<std::string> questionArguments(const std::string& message) {
     return {kDialogProgram, "--question", "--no-markup", "--ok-label=OK", "--cancel-label=Cancel", "--text=" + message};
 }
@@ -107,11 +126,8 @@ bool DesktopDialog::begin(const std::vector<std::string>& argv, bool wantsOutput
 
 bool DesktopDialog::showMessage(const std::string& heading, const std::string& body) {
     if (isOpen()) return false;
-    std::string text = heading;
-    if (!heading.empty() && !body.empty()) text += "\n\n";
-    text += body;
     isPanel = false;
-    return begin({kDialogProgram, "--info", "--no-markup", "--title=" + heading, "--text=" + text}, false);
+    return begin(messageArguments(heading, body), false);
 }
 
 bool DesktopDialog::showQuestion(const std::string& message) {
@@ -209,16 +225,17 @@ void DesktopDialog::cancel() {
     chosen.clear();
 }
 
+DialogOutcome showMessageOnItsOwn(const std::string& heading, const std::string& body) {
+    if (!haveDisplay()) {
+        reportFailure(kDialogProgram, "no display to show a dialog on");
+        return DialogOutcome::kFailed;
+    }
+    return runOnItsOwn(messageArguments(heading, body));
+}
+
 DialogOutcome openWithDesktop(const std::string& target) {
     if (target.empty()) return DialogOutcome::kFailed;
     // The opener reads a leading dash as one of its options.
     const std::string argument = target[0] == '-' ? "./" + target : target;
-    ProcessOptions options;
-    options.captureOutput = false;
-    options.detach = true;
-    const ProcessResult r = currentProcessRunner().run({kOpenerProgram, argument}, options);
-    if (r.status == ProcessResult::kExited) return DialogOutcome::kConfirmed;
-    reportFailure(kOpenerProgram, r.status == ProcessResult::kNotFound ? "the program is not installed"
-                                                                         : "it could not be started");
-    return DialogOutcome::kFailed;
+    return runOnItsOwn({kOpenerProgram, argument});
 }

@@ -74,6 +74,11 @@ private:
     std::vector<std::string> chosen;
 };
 
+// An alert that outlives whoever showed it: its program runs on its own,
+// nobody looks in on it or has to reap it, and nothing learns the answer.
+// kConfirmed once it is shown.
+DialogOutcome showMessageOnItsOwn(const std::string& heading, const std::string& body);
+
 // Hands a file path or an address to the desktop, without waiting for the
 // program that opens it.
 DialogOutcome openWithDesktop(const std::string& target);

@@ -44,6 +44,10 @@ bool myAlertBox2(DesktopDialog& dialog, const char* body, const char* heading) {
     return dialog.showMessage(text(heading), text(body));
 }
 
+bool myAlertBox2OnItsOwn(const char* body, const char* heading) {
+    return showMessageOnItsOwn(text(heading), text(body)) == DialogOutcome::kConfirmed;
+}
+
 bool myOKCancelCocoaAlert(DesktopDialog& dialog, const char* message, const char*) {
     return dialog.showQuestion(text(message));
 }

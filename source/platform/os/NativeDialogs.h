@@ -25,6 +25,9 @@ struct myFilenameSet {
 
 // One OK button; the heading is the message, the body the text below it.
 bool myAlertBox2(DesktopDialog& dialog, const char* body, const char* heading);
+// The same alert on its own: it stays up after its caller has gone, and
+// nothing learns its answer. False when it could not be shown.
+bool myAlertBox2OnItsOwn(const char* body, const char* heading);
 // "OK" and "Cancel" with the message only (the heading is not shown).
 bool myOKCancelCocoaAlert(DesktopDialog& dialog, const char* message, const char* heading);
 // Panels. types: a list ended by a null entry.

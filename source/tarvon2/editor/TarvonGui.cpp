@@ -54,6 +54,13 @@ TarvonGui::~TarvonGui() {
 }
 
 bool TarvonGui::open(void* parentWindow) {
+    opening = true;
+    const bool panelOpened = openPanel(parentWindow);
+    opening = false;
+    return panelOpened;
+}
+
+bool TarvonGui::openPanel(void* parentWindow) {
     // What a failed open left behind goes first.
     if (frame || skin) releasePanel();
     // 1. The window. A null parent builds the panel without one (off-screen).

@@ -483,11 +483,14 @@ protected:
     // Shows an alert once per open for the "problem locating files" case.
     void alertLocatingProblem();
     // An alert in the editor's dialog; while another dialog is open its
-    // text goes to the standard error stream instead.
+    // text goes to the standard error stream instead. While the editor
+    // opens, the alert goes on on its own: an open that fails leaves no
+    // editor to look in on a dialog, and the host may close it at once.
     void alert(const char* text, const char* heading);
 
     // ---- desktop dialogs: shown without waiting, finished at idle --------------------
     PendingDialog pendingDialog;
+    bool opening = false;   // inside open: its alerts go on on their own
     // The idle's look: finishes the command whose dialog was answered.
     void finishAnsweredDialog();
     // What the commands do with their answers (path: the chosen file).
@@ -497,6 +500,8 @@ protected:
     void rebirthSongAnswered(const char* path);
     void optionFileAnswered(PendingDialog::Command command, const char* path);
     void clearPatternAnswered(bool confirmed);
+    // open's steps, from the window to the panel showing the engine's state.
+    bool openPanel(void* parentWindow);
     // Releases the panel and the skin; forgets the engine's control pointers.
     void releasePanel();
     unsigned long now() const { return clock ? clock->ticks() : getTicks(); }

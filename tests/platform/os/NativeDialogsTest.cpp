@@ -86,6 +86,34 @@ TEST(NativeDialogs, MessageBoxShowsHeadingAboveBodyAsPlainText) {
     EXPECT_TRUE(hasArgument(argv, "--text=Heading\n\nBody <b>&amp; text"));
 }
 
+// The alert on its own: the same dialog, started to go on alone; a missing
+// program or display is a failure the caller can tell.
+TEST(NativeDialogs, AMessageBoxOnItsOwnIsTheSameAlertLeftToRunAlone) {
+    ScriptedProcessRunner runner;
+    runner.answer(0);
+    EXPECT_TRUE(myAlertBox2OnItsOwn("Body <b>&amp; text", "Heading"));
+    EXPECT_TRUE(runner.lastOptions.detach);
+    alertBox("Body <b>&amp; text", "Heading");
+    ASSERT_EQ(runner.calls.size(), 2u);
+    EXPECT_EQ(runner.calls[0], runner.calls[1]);
+    EXPECT_EQ(runner.running(), 0);
+
+    runner.answerStatus(ProcessResult::kNotFound);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(myAlertBox2OnItsOwn("Body", "Heading"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("zenity"), std::string::npos);
+
+    unsetenv("DISPLAY");
+    testing::internal::CaptureStderr();
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string savedWayland = wayland ? wayland : "";
+    unsetenv("WAYLAND_DISPLAY");
+    EXPECT_FALSE(myAlertBox2OnItsOwn("Body", "Heading"));
+    EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
+    EXPECT_EQ(runner.calls.size(), 3u);
+    if (wayland) setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
+}
+
 TEST(NativeDialogs, OkCancelShowsOnlyTheMessageAndMapsTheAnswer) {
     struct Case { int exitCode; int expected; };
     for (const Case c : {Case{0, 1}, Case{1, 0}, Case{5, 0}, Case{255, 0}}) {

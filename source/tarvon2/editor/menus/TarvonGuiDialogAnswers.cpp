@@ -40,5 +40,6 @@ void TarvonGui::finishAnsweredDialog() {
 }
 
 void TarvonGui::alert(const char* text, const char* heading) {
-    if (!myAlertBox(pendingDialog.dialog(), text, heading)) std::fprintf(stderr, "tarvon: %s: %s\n", heading, text);
+    const bool shown = opening ? myAlertBoxOnItsOwn(text, heading) : myAlertBox(pendingDialog.dialog(), text, heading);
+    if (!shown) std::fprintf(stderr, "tarvon: %s: %s\n", heading, text);
 }

@@ -99,6 +99,42 @@ TEST(EditorLifecycle, ASkinLackingAMandatoryImageIsAbandoned) {
     }
 }
 
+// An open that fails leaves no editor to look in on its alert, and a host
+// may close the editor or the plug-in at once: the alert goes on on its own
+// and stays up when the editor goes.
+TEST(EditorLifecycle, TheAlertOfAFailedOpenOutlivesTheEditor) {
+    struct Case {
+        const char* name;
+        bool withGuiIni, withSkin;
+        int missingImage;   // -1: none
+    } cases[] = {{"no Gui.ini", false, true, -1},
+                 {"no skin file", true, false, -1},
+                 {"no panel image", true, true, element::BACKGROUND},
+                 {"no knob image", true, true, element::CUTOFFKNOB}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedProcessRunner runner;
+        {
+            EditorRig rig(c.withGuiIni, c.withSkin);
+            if (c.missingImage >= 0) {
+                editortest::TestSkin broken = rig.skin;
+                broken.fileName = "Broken.skn";
+                broken.withoutImage = {c.missingImage};
+                broken.write();
+                GuiSettings s;
+                std::snprintf(s.skinPath, sizeof s.skinPath, "%sBroken.skn", rig.folder.c_str());
+                WriteGuiConfig(rig.folder.c_str(), s);
+            }
+            EXPECT_FALSE(rig.open());
+            ASSERT_EQ(alerts(runner).size(), 1u);
+            EXPECT_TRUE(runner.lastOptions.detach);
+            rig.editor->close();
+        }
+        EXPECT_EQ(runner.killed(), 0);
+        EXPECT_EQ(runner.running(), 0);
+    }
+}
+
 constexpr const char* kSkinAlert =
     "Tarvon Error\n\nThere is a problem with the skin definition. Reverting to Default Skin. \n"
     "Try closing/reopening the window, or restarting the plug-in. ";
