@@ -1,5 +1,6 @@
 // The patch text file: Save and Load of TarvonPatch.
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -136,11 +137,14 @@ bool TarvonPatch::Load(const TarvonPatchTables& tables, const char* path) {
             ++knownSections;
             unsigned char bytes[kPatternBytes];
             for (int i = 0; i < kNumPatterns; ++i) patterns[i].getBytes(bytes + i * TarvonPattern::kByteSize);
-            long wanted = count > 0 ? count * long(TarvonPattern::kByteSize) : 0;
-            if (count > kNumPatterns) wanted = kPatternBytes;
-            formatted_hex_input(f, bytes, wanted);
+            // Counted in patterns before bytes, so no count overflows.
+            const long stored = count < 0 ? 0 : (count > kNumPatterns ? kNumPatterns : count);
+            formatted_hex_input(f, bytes, stored * long(TarvonPattern::kByteSize));
             // Patterns beyond the memory's 128 are read past.
-            if (count > kNumPatterns) in.skipHexBytes((count - kNumPatterns) * long(TarvonPattern::kByteSize));
+            const long beyond = count - stored;
+            if (beyond > 0)
+                in.skipHexBytes(beyond > LONG_MAX / TarvonPattern::kByteSize ? LONG_MAX
+                                                                              : beyond * long(TarvonPattern::kByteSize));
             for (int i = 0; i < kNumPatterns; ++i) {
                 patterns[i].setBytes(bytes + i * TarvonPattern::kByteSize);
                 patterns[i].Check();

@@ -231,6 +231,8 @@ TEST(TarvonPatchFile, MalformedFilesAreRefusedOrRepaired) {
         {"very long header word", "Version: 1.04\n[1 " + longText(5000, 'P') + "]\n", true, 0, 0},
         {"very long hex token", "Version: 1.04\n[1 Patterns]\n" + longText(100000, 'f') + "\n", true, 0, 0},
         {"pattern count far too large", "Version: 1.04\n[99999999 Patterns]\n" + hexLines(3, "00") , true, 0, 0},
+        {"pattern count past every integer",
+         "Version: 1.04\n[99999999999999999999999999 Patterns]\n" + hexLines(3, "00"), true, 0, 0},
         {"negative counts", "Version: 1.04\n[-5 Parameters]\n[-1 Patterns]\n[-7 PatchInfo]\n", true, 0, 0},
         {"huge count digits", "Version: 1.04\n[99999999999999999999999999 Sockets]\n", true, 0, 0},
         {"version without numbers", "Version: abc\n", false, 0, 0},
