@@ -42,13 +42,15 @@ void TarvonGui::setMidiLed(bool on) {
 bool TarvonGui::selectPatch(int number, bool fromMidi) {
     if (!isOpened()) return false;
     if (onEditorThread()) return selectPatchNow(number, fromMidi);
-    return inbox.postRequest({EditorInbox::RequestKind::SelectPatch, number, fromMidi});
+    inbox.postSelection({EditorInbox::RequestKind::SelectPatch, number, fromMidi});
+    return true;
 }
 
 bool TarvonGui::selectBank(int bank) {
     if (!isOpened()) return false;
     if (onEditorThread()) return selectBankNow(bank);
-    return inbox.postRequest({EditorInbox::RequestKind::SelectBank, bank, true});
+    inbox.postSelection({EditorInbox::RequestKind::SelectBank, bank, true});
+    return true;
 }
 
 void TarvonGui::startKnobAnimation() {
@@ -85,14 +87,13 @@ void TarvonGui::UpdateCables(bool jitter) {
 void TarvonGui::applyInbox() {
     // Patch and bank selections first, in their order: a loaded patch
     // brings its own values, which the refresh below shows. One idle takes
-    // at most a queue's worth, so a stream of program changes cannot keep
-    // the host's shared UI thread here; and of patch selections that follow
-    // one another in one bank only the last loads, as the ones before it
-    // would be replaced at once.
+    // at most a queue's worth (and what a full queue folded), so a stream of
+    // program changes cannot keep the host's shared UI thread here; and of
+    // patch selections that follow one another in one bank only the last
+    // loads, as the ones before it would be replaced at once.
     using Kind = EditorInbox::RequestKind;
-    EditorInbox::Request batch[EditorInbox::kRequestCapacity];
-    int count = 0;
-    while (count < EditorInbox::kRequestCapacity && inbox.takeRequest(&batch[count])) ++count;
+    EditorInbox::Request batch[EditorInbox::kSelectionBatch];
+    const int count = inbox.takeSelections(batch);
     for (int i = 0; i < count; ++i) {
         const EditorInbox::Request& request = batch[i];
         if (request.kind == Kind::SelectBank)

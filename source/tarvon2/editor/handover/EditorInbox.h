@@ -37,6 +37,14 @@ public:
     void postKnobAnimation() { knobAnimation.store(true, std::memory_order_release); }
     // In order of arrival; false (the request is dropped) when the queue is full.
     bool postRequest(const Request& request);
+    // A patch or bank selection, which is never dropped: in the queue while
+    // it has room; once it is full, what follows is folded into one pending
+    // summary until the taker has emptied the queue. Of program changes
+    // there only the newest is kept, with the bank select before it and the
+    // one after it, so the last program change lands in the bank of the last
+    // bank select before it (a bank select that would find no folder counts
+    // as made, where in the queue it would be passed over).
+    void postSelection(const Request& request);
 
     // ---- the taker: the editor's thread --------------------------------------
     // Calls apply(index, value) once for every parameter posted since the
@@ -51,11 +59,19 @@ public:
     bool takeKnobAnimation() { return knobAnimation.exchange(false, std::memory_order_acquire); }
     // The oldest request; false when there is none.
     bool takeRequest(Request* request);
+    // The selections posted so far, oldest first, at most a queue's worth
+    // and the folded summary behind it: into out, which has room for
+    // kSelectionBatch; returns the count. The summary comes only with the
+    // last of the queue, so the order of arrival holds.
+    static constexpr int kSelectionBatch = kRequestCapacity + 3;
+    int takeSelections(Request* out);
     // Forgets everything posted so far.
     void clear();
 
 private:
     static constexpr int kMaskWords = kMaxParameters / 64;
+
+    bool hasRequest() const;
 
     struct Slot {
         std::atomic<std::size_t> sequence;
@@ -72,6 +88,8 @@ private:
     Slot slots[kRequestCapacity];
     std::atomic<std::size_t> enqueuePosition{0};
     std::atomic<std::size_t> dequeuePosition{0};
+    // The selections folded behind a full queue (FoldedSelections), 0 for none.
+    std::atomic<std::uint64_t> overflow{0};
 };
 
 template <typename Apply>

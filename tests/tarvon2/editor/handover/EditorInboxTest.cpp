@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -76,6 +77,90 @@ TEST(EditorInbox, RequestsKeepTheirOrderAndAFullQueueRefuses) {
     EXPECT_FALSE(r.fromMidi);
 }
 
+using Kind = EditorInbox::RequestKind;
+
+std::vector<EditorInbox::Request> takeSelections(EditorInbox& inbox) {
+    EditorInbox::Request batch[EditorInbox::kSelectionBatch];
+    const int count = inbox.takeSelections(batch);
+    return std::vector<EditorInbox::Request>(batch, batch + count);
+}
+
+std::string describe(const std::vector<EditorInbox::Request>& requests) {
+    std::string text;
+    for (const EditorInbox::Request& r : requests)
+        text += (r.kind == Kind::SelectBank ? "bank " : (r.fromMidi ? "pc " : "choice ")) + std::to_string(r.number) + "; ";
+    return text;
+}
+
+// Selections past a full queue are never refused: they fold into the
+// newest program change with the bank selects on either side of it, and
+// come after everything the queue held.
+TEST(EditorInbox, SelectionsPastAFullQueueFoldAndTheNewestIsKept) {
+    const EditorInbox::Request bank1{Kind::SelectBank, 1, true}, bank2{Kind::SelectBank, 2, true},
+        bank4{Kind::SelectBank, 4, true}, bank5{Kind::SelectBank, 5, true};
+    const EditorInbox::Request pc1{Kind::SelectPatch, 1, true}, pc2{Kind::SelectPatch, 2, true},
+        pc3{Kind::SelectPatch, 3, true}, choice3{Kind::SelectPatch, 3, false};
+    struct Case {
+        const char* name;
+        std::vector<EditorInbox::Request> past, kept;
+    } cases[] = {
+        {"program changes: the last", {pc1, pc2, pc3}, {pc3}},
+        {"bank select, then program changes", {bank1, pc2, pc3}, {bank1, pc3}},
+        {"a bank select between program changes", {pc2, bank1, pc3}, {bank1, pc3}},
+        {"bank selects after the program change", {bank1, pc2, bank4, bank5}, {bank1, pc2, bank5}},
+        {"bank selects only", {bank1, bank2}, {bank2}},
+        {"both sides, twice", {pc1, bank2, pc3, bank4}, {bank2, pc3, bank4}},
+        {"a menu choice stays one", {pc1, choice3}, {choice3}},
+        {"numbers past 16 bits act as the largest",
+         {{Kind::SelectBank, 100000, true}, {Kind::SelectPatch, -100000, true}},
+         {{Kind::SelectBank, 32767, true}, {Kind::SelectPatch, -32768, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorInbox inbox;
+        std::vector<EditorInbox::Request> expected;
+        for (int i = 0; i < EditorInbox::kRequestCapacity; ++i) {
+            const EditorInbox::Request queued{i % 5 ? Kind::SelectPatch : Kind::SelectBank, 1000 + i, true};
+            inbox.postSelection(queued);
+            expected.push_back(queued);
+        }
+        for (const EditorInbox::Request& r : c.past) inbox.postSelection(r);
+        expected.insert(expected.end(), c.kept.begin(), c.kept.end());
+        EXPECT_EQ(describe(expected), describe(takeSelections(inbox)));
+        EXPECT_TRUE(takeSelections(inbox).empty());
+        // The queue has room again.
+        inbox.postSelection(pc1);
+        inbox.postSelection(pc2);
+        EXPECT_EQ(describe({pc1, pc2}), describe(takeSelections(inbox)));
+    }
+}
+
+// One sender floods selections while the taker takes batches: the batches
+// keep the order of sending, and the last one ends on the newest.
+TEST(EditorInbox, AFloodOfSelectionsEndsOnTheNewest) {
+    EditorInbox inbox;
+    constexpr int kCount = 20000;
+    std::atomic<bool> done{false};
+    std::thread sender([&] {
+        for (int i = 0; i < kCount; ++i)
+            inbox.postSelection({i % 3 == 2 ? Kind::SelectBank : Kind::SelectPatch, i, true});
+        done.store(true);
+    });
+    int last = -1;
+    int lastPatch = -1;
+    for (bool finished = false; !finished;) {
+        finished = done.load();
+        for (const EditorInbox::Request& r : takeSelections(inbox)) {
+            ASSERT_GT(r.number, last);
+            last = r.number;
+            if (r.kind == Kind::SelectPatch) lastPatch = r.number;
+        }
+    }
+    sender.join();
+    EXPECT_EQ(kCount - 1, lastPatch);
+    EXPECT_TRUE(takeSelections(inbox).empty());
+}
+
 TEST(EditorInbox, ClearForgetsEverything) {
     EditorInbox inbox;
     inbox.postParameter(3, 0.5f);
@@ -84,6 +169,8 @@ TEST(EditorInbox, ClearForgetsEverything) {
     inbox.postCables(true);
     inbox.postKnobAnimation();
     inbox.postRequest({EditorInbox::RequestKind::SelectBank, 2, true});
+    for (int i = 0; i <= EditorInbox::kRequestCapacity; ++i)
+        inbox.postSelection({EditorInbox::RequestKind::SelectPatch, i, true});   // past the queue, too
     inbox.clear();
     EXPECT_TRUE(takeAll(inbox).empty());
     EXPECT_EQ(inbox.takeMidiLed(), -1);
@@ -91,6 +178,8 @@ TEST(EditorInbox, ClearForgetsEverything) {
     EXPECT_FALSE(inbox.takeCables(nullptr));
     EXPECT_FALSE(inbox.takeKnobAnimation());
     EXPECT_FALSE(inbox.takeRequest(nullptr));
+    EditorInbox::Request batch[EditorInbox::kSelectionBatch];
+    EXPECT_EQ(inbox.takeSelections(batch), 0);
 }
 
 // Several senders at once while the taker drains: nothing is lost or

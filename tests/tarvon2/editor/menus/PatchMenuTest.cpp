@@ -6,7 +6,9 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "MenuRig.h"
 #include "Watchdog.h"
@@ -245,6 +247,58 @@ TEST(PatchMenu, ProgramChangesBetweenIdlesEndOnTheLast) {
     rig.editor->idle();
     EXPECT_EQ(0, rig.editor->getBankIndex());
     EXPECT_EQ(rig.patchFolder() + "Bass/c.tarv", rig.currentFile());
+}
+
+// More selections between two idles than the editor's queue holds (a host
+// sending a burst): the last program change is never lost, and a bank
+// select in the burst still applies in its place. One idle takes it all.
+TEST(PatchMenu, AnOverfullBurstOfProgramChangesEndsOnTheLast) {
+    PatchFolderRig rig;
+    for (int i = 0; i < 8; ++i) rig.writePatch("Many/p" + std::to_string(i) + ".tarv", 0.5f + 0.01f * i);
+    ASSERT_TRUE(rig.openPanel());
+    ASSERT_TRUE(rig.choose(rig.top(), {7}));   // the top folder is the bank
+    ASSERT_EQ(2, MenuRig::entryOf(rig.top(), "Many") - MenuRig::entryOf(rig.top(), "Bass"));
+    using Burst = std::vector<std::array<int, 3>>;
+    auto programChanges = [](Burst burst, int count) {
+        for (int i = 0; i < count; ++i) burst.push_back({kProgramChange, i % 7, 0});
+        return burst;
+    };
+    const std::array<int, 3> bass{kController, 0, 0}, leads{kController, 0, 1}, many{kController, 0, 2};
+    struct Case {
+        const char* name;
+        Burst burst;
+        std::string file;
+        int bank;
+    } cases[] = {
+        {"65 program changes", programChanges({many}, 65), "Many/p1.tarv", 2},
+        {"500 program changes", programChanges({many}, 500), "Many/p2.tarv", 2},
+        {"a bank select and a program change past the queue",
+         [&] {
+             Burst b = programChanges({many}, 100);
+             b.push_back(bass);
+             b.push_back({kProgramChange, 1, 0});
+             return b;
+         }(),
+         "Bass/e.tarv", 0},
+        {"a bank select after the last program change",
+         [&] {
+             Burst b = programChanges({bass}, 100);
+             b.push_back({kProgramChange, 1, 0});
+             b.push_back(leads);
+             return b;
+         }(),
+         "Bass/e.tarv", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::thread audio([&] {
+            for (const std::array<int, 3>& m : c.burst) rig.sendMidi(m[0], m[1], m[2]);
+        });
+        audio.join();
+        rig.editor->idle();
+        EXPECT_EQ(rig.patchFolder() + c.file, rig.currentFile());
+        EXPECT_EQ(c.bank, rig.editor->getBankIndex());
+    }
 }
 
 TEST(PatchMenu, ChangeMessagesLoadNothing) {
