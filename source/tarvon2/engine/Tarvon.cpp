@@ -29,6 +29,7 @@ Tarvon::Tarvon(audioMasterCallback audioMaster, const TarvonIdentity& identity)
     std::memcpy(tuningTable, noteFreqTab, sizeof tuningTable);
 
     std::memset(currentPatchFile, 0, sizeof currentPatchFile);
+    std::memset(chunkPatchFile, 0, sizeof chunkPatchFile);
     registerTables();
     programNumber.store(0, std::memory_order_relaxed);
     programsAreChunks(true);

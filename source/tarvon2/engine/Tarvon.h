@@ -286,6 +286,11 @@ public:
     void setPatchDir(const char* dir);
     const char* getCurrentPatchFilename(char* dst = nullptr);
     void setCurrentPatchFilename(const char* path);
+    // True while the current patch file is one a restored chunk put in the
+    // patch folder in place of the file it named elsewhere: a patch of that
+    // name there may be another, so saving asks for the name first. A load,
+    // a save or a new current file ends it.
+    bool currentPatchFileNeedsAName();
     const char* getTuningFilename(char* dst = nullptr);
     void setTuningFilename(const char* name);  // keeps the old name for one of 256 characters or more
     const char* getStartupPatch(char* dst = nullptr);
@@ -370,6 +375,10 @@ protected:
     char plugDir[kPathSize];
     char patchDir[kPathSize];
     char currentPatchFile[kPathSize];
+    // The file a restored chunk named, while the current file stands in for
+    // it in the patch folder; empty otherwise. The next chunk names it
+    // again, so a session saved meanwhile still points at its own patch.
+    char chunkPatchFile[kPathSize];
     // Loads, saves and chunks may come from the editor's and the host's
     // threads at once: the current file name and the patch's info block
     // (which getChunk writes and a save reads) are theirs in turn. The audio

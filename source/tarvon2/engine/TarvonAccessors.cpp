@@ -111,6 +111,11 @@ const char* Tarvon::getCurrentPatchFilename(char* dst) {
 void Tarvon::setCurrentPatchFilename(const char* path) {
     std::lock_guard<std::mutex> lock(patchFileLock);
     copy_text(currentPatchFile, path);
+    chunkPatchFile[0] = 0;
+}
+bool Tarvon::currentPatchFileNeedsAName() {
+    std::lock_guard<std::mutex> lock(patchFileLock);
+    return chunkPatchFile[0] != 0;
 }
 
 const char* Tarvon::getTuningFilename(char* dst) { return copyOut(dst, kNameSize, tuningFilename); }

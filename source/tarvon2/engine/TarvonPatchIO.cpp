@@ -132,7 +132,8 @@ VstInt32 Tarvon::getChunk(void** data, bool isPreset) {
     if (data == nullptr || chunk == nullptr) return 0;
     std::lock_guard<std::mutex> lock(patchFileLock);   // also keeps the chunk buffer one caller's at a time
     const int size = withPatch([&](TarvonPatch& patch) {
-        patch.getInfo()->setName(currentPatchFile);  // a path too long for the field is cut; see setChunk
+        // A path too long for the field is cut; see setChunk.
+        patch.getInfo()->setName(chunkPatchFile[0] ? chunkPatchFile : currentPatchFile);
         return chunk->write(patch);
     });
     *data = chunk->data();
@@ -162,7 +163,14 @@ VstInt32 Tarvon::setChunk(void* data, VstInt32 byteSize, bool isPreset) {
     if (hasPath) {
         char path[kPathSize];
         chunk_path_to_patch_file(storedPath, patchDir, path, sizeof path);
-        setCurrentPatchFilename(path);
+        std::lock_guard<std::mutex> lock(patchFileLock);
+        copy_text(currentPatchFile, path);
+        // A file named elsewhere only lends its name to one in the patch
+        // folder, which may be another patch: it is not saved over unasked.
+        if (path[0] && std::strcmp(path, storedPath) != 0)
+            copy_text(chunkPatchFile, storedPath);
+        else
+            chunkPatchFile[0] = 0;
     }
     setProgram(0);
     return byteSize;

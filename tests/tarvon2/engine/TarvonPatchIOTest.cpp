@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -151,6 +152,62 @@ TEST(TarvonPatchIO, ChunkPathCannotChooseWhereALaterSaveWrites) {
     std::strncpy(name, escape.c_str(), TarvonPatchInfo::kNameSize - 1);
     h.engine->setChunk(chunk.data(), VstInt32(chunk.size()));
     EXPECT_EQ(folder + "x.tarv", h.engine->getCurrentPatchFilename());
+}
+
+// A chunk's file that lies elsewhere lends only its name to the current
+// file in the patch folder: saving must ask first, and the session's next
+// chunk still names the file it came from, so no round trip turns the
+// stand-in into a file that is saved over unasked.
+TEST(TarvonPatchIO, AChunkNamingAFileElsewhereLendsItsNameUntilOneIsChosen) {
+    enginetest::Harness h;
+    const std::string folder = patchFolder(h);
+    auto restoreNaming = [&](const std::string& stored) {
+        std::vector<unsigned char> chunk = chunkOf(h);
+        char* name = reinterpret_cast<char*>(chunk.data()) + TarvonChunk::kSize - TarvonPatchInfo::kNameSize;
+        std::memset(name, 0, TarvonPatchInfo::kNameSize);
+        std::strncpy(name, stored.c_str(), TarvonPatchInfo::kNameSize - 1);
+        ASSERT_EQ(VstInt32(chunk.size()), h.engine->setChunk(chunk.data(), VstInt32(chunk.size())));
+    };
+    auto nameInNextChunk = [&] {
+        const std::vector<unsigned char> chunk = chunkOf(h);
+        return std::string(reinterpret_cast<const char*>(chunk.data()) + TarvonChunk::kSize - TarvonPatchInfo::kNameSize);
+    };
+    struct Case {
+        std::string stored, current;
+        bool needsName;
+    } cases[] = {
+        {"/home/other/Tarvon Patches/Bass/Acid.tarv", folder + "Acid.tarv", true},
+        {folder + "../../x.tarv", folder + "x.tarv", true},
+        {folder + "Bass/Acid.tarv", folder + "Bass/Acid.tarv", false},   // its own file: saved back
+        {"/home/user/.bashrc", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        h.engine->setCurrentPatchFilename("/previous.tarv");
+        restoreNaming(c.stored);
+        EXPECT_EQ(c.current, h.engine->getCurrentPatchFilename());
+        EXPECT_EQ(c.needsName, h.engine->currentPatchFileNeedsAName());
+        EXPECT_EQ(c.needsName ? c.stored : c.current, nameInNextChunk());
+        // Restored from that next chunk, it is the same again.
+        restoreNaming(nameInNextChunk());
+        EXPECT_EQ(c.current, h.engine->getCurrentPatchFilename());
+        EXPECT_EQ(c.needsName, h.engine->currentPatchFileNeedsAName());
+    }
+
+    // A save, a load or a file set by name ends the loan.
+    const std::string chosen = savedPatch(h, "Chosen.tarv");
+    const std::function<void()> ends[] = {
+        [&] { EXPECT_TRUE(h.engine->savePatch(chosen.c_str())); },
+        [&] { EXPECT_TRUE(h.engine->loadPatch(chosen.c_str())); },
+        [&] { h.engine->setCurrentPatchFilename(chosen.c_str()); },
+    };
+    for (const auto& end : ends) {
+        restoreNaming("/home/other/Chosen.tarv");
+        ASSERT_TRUE(h.engine->currentPatchFileNeedsAName());
+        end();
+        EXPECT_FALSE(h.engine->currentPatchFileNeedsAName());
+        EXPECT_EQ(chosen, nameInNextChunk());
+    }
 }
 
 TEST(TarvonPatchIO, RefusedChunkLeavesTheCurrentPatch) {

@@ -151,10 +151,14 @@ void TarvonGui::patchMenuCommand(int entry) {
     if (entry == openPatchEntry) {
         openPatchCommand();
     } else if (entry == savePatchEntry) {
-        // Only under the current name: without one there is nothing to save to.
+        // Only under the current name: without one there is nothing to save
+        // to; a name a restored session lent asks first, as Save Patch As does.
         char path[Tarvon::kPathSize];
         engine->getCurrentPatchFilename(path);
-        if (path[0]) savePatch(path);
+        if (path[0] && engine->currentPatchFileNeedsAName())
+            savePatchAsCommand();
+        else if (path[0])
+            savePatch(path);
     } else if (entry == savePatchAsEntry) {
         savePatchAsCommand();
     } else if (entry == autoRunEntry) {

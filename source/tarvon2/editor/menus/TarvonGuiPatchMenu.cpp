@@ -251,8 +251,9 @@ void TarvonGui::openPatchAnswered(const char* path) {
 
 void TarvonGui::savePatchCommand() {
     if (!engine) return;
+    // Without a name, or with one a restored session lent, it asks for one.
     char current[kPathSize];
-    if (engine->getCurrentPatchFilename(current)[0])
+    if (engine->getCurrentPatchFilename(current)[0] && !engine->currentPatchFileNeedsAName())
         savePatch(current);
     else
         savePatchAsCommand();

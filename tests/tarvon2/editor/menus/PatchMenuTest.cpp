@@ -4,7 +4,9 @@
 
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -13,6 +15,7 @@
 #include "MenuRig.h"
 #include "Watchdog.h"
 #include "mycommon/controls/CTextDisplay.h"
+#include "tarvon2/patch/TarvonChunk.h"
 
 namespace {
 
@@ -26,6 +29,11 @@ void sendFromAudioThread(MenuRig& rig, std::initializer_list<std::array<int, 3>>
 }
 
 constexpr int kProgramChange = 0xC0;
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 constexpr int kController = 0xB0;
 
 // A patch folder of two banks and top-level patches; every patch has its own cutoff.
@@ -371,6 +379,65 @@ TEST(PatchMenu, SaveWithoutACurrentFileDoesNothingAndAFailedSaveIsTold) {
               MenuRig::argument(rig.runner.calls[1], "--text=").find("Could not save patch. Try in a different"));
     EXPECT_EQ("Quintessonic Tarvon", MenuRig::argument(rig.runner.calls[1], "--title="));
     EXPECT_STREQ("Tarvon Patch", rig.editor->getPatchNameDisplay()->getText());
+}
+
+// A restored session whose chunk names a patch saved elsewhere (another
+// folder, another machine) lends that file's name in the patch folder,
+// where another patch of that name may be the user's own: saving asks for
+// the name until one is chosen, and a cancelled panel writes nothing.
+TEST(PatchMenu, ARestoredSessionNeverSavesOverAnotherPatchUnasked) {
+    using Save = std::function<void(PatchFolderRig&)>;
+    const struct Way {
+        const char* name;
+        Save save;
+    } ways[] = {
+        {"Save Patch", [](PatchFolderRig& rig) { ASSERT_TRUE(rig.choose(rig.top(), {2})); }},
+        {"Ctrl+S", [](PatchFolderRig& rig) {
+             VstKeyCode key{'s', 0, 8};
+             EXPECT_TRUE(rig.editor->onKeyDown(key));
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        PatchFolderRig rig;
+        const std::string own = rig.writePatch("x.tarv", 0.3f);
+        const std::string ownBytes = readAll(own);
+        ASSERT_TRUE(rig.openPanel());
+
+        // The session's chunk, naming its patch in a folder of its own.
+        void* data = nullptr;
+        const VstInt32 size = rig.engine->getChunk(&data);
+        std::vector<char> chunk(static_cast<char*>(data), static_cast<char*>(data) + size);
+        const std::string elsewhere = rig.dir.file("elsewhere/x.tarv");
+        char* name = chunk.data() + TarvonChunk::kSize - TarvonPatchInfo::kNameSize;
+        std::memset(name, 0, TarvonPatchInfo::kNameSize);
+        std::strncpy(name, elsewhere.c_str(), TarvonPatchInfo::kNameSize - 1);
+        ASSERT_EQ(size, rig.engine->setChunk(chunk.data(), size));
+        EXPECT_EQ(own, rig.currentFile());   // the name, in the patch folder
+
+        rig.runner.answer(1);   // the save panel, cancelled
+        way.save(rig);
+        rig.editor->idle();
+        EXPECT_EQ(ownBytes, readAll(own));
+        ASSERT_EQ(1u, rig.runner.calls.size());
+        EXPECT_EQ("Save Tarvon Patch", MenuRig::argument(rig.runner.calls[0], "--title="));
+
+        // A name chosen: saved there, and from then on saved without asking.
+        const std::string chosen = rig.patchFolder() + "y.tarv";
+        rig.runner.answer(0, chosen + "\n");
+        way.save(rig);
+        rig.editor->idle();
+        EXPECT_EQ(2u, rig.runner.calls.size());
+        EXPECT_EQ(chosen, rig.currentFile());
+        rig.engine->setParameter(menutest::kCutoff, 0.66f);
+        way.save(rig);
+        rig.editor->idle();
+        EXPECT_EQ(2u, rig.runner.calls.size());
+        rig.engine->setParameter(menutest::kCutoff, 0.0f);
+        ASSERT_TRUE(rig.engine->loadPatch(chosen.c_str()));
+        EXPECT_NEAR(0.66f, rig.cutoff(), 1e-6);
+        EXPECT_EQ(ownBytes, readAll(own));
+    }
 }
 
 TEST(PatchMenu, AutoRunTogglesTheEngineAndItsEntry) {
