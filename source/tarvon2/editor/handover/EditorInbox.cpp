@@ -11,15 +11,18 @@ namespace {
 // The selections folded behind a full queue, in one word so that senders
 // fold with a compare-and-swap and the taker takes all with one exchange:
 // the bank select before the newest program change, that program change,
-// and the bank select after it. Numbers are kept in 16 bits, clamped: a
-// program change or bank select is 0..127, and every number beyond what a
-// bank or the patch menu can hold acts as the largest one does.
+// the bank select after it, and the queue position the summary comes after
+// (modulo 4096: it is never more than a queue's length from the taker's).
+// Numbers are kept in 16 bits, clamped: a program change or bank select is
+// 0..127, and every number beyond what a bank or the patch menu can hold
+// acts as the largest one does. 0 is no summary.
 struct FoldedSelections {
     static constexpr std::uint64_t kBankBefore = std::uint64_t{1} << 48;
     static constexpr std::uint64_t kPatch = std::uint64_t{1} << 49;
     static constexpr std::uint64_t kBankAfter = std::uint64_t{1} << 50;
     static constexpr std::uint64_t kFromMidi = std::uint64_t{1} << 51;
-    static constexpr int kBankBeforeShift = 0, kPatchShift = 16, kBankAfterShift = 32;
+    static constexpr int kBankBeforeShift = 0, kPatchShift = 16, kBankAfterShift = 32, kPositionShift = 52;
+    static constexpr std::size_t kPositionMask = 0xFFF;
 
     static std::uint64_t field(int number, int shift) {
         const int clamped = number < -32768 ? -32768 : (number > 32767 ? 32767 : number);
@@ -27,6 +30,17 @@ struct FoldedSelections {
     }
     static int number(std::uint64_t word, int shift) { return std::int16_t(std::uint16_t(word >> shift)); }
     static std::uint64_t without(std::uint64_t word, int shift) { return word & ~(std::uint64_t{0xFFFF} << shift); }
+
+    // An empty summary that comes after the requests queued before position.
+    static std::uint64_t after(std::size_t position) {
+        return std::uint64_t(position & kPositionMask) << kPositionShift;
+    }
+    // Whether every request queued before the summary has been taken, the
+    // taker being at position.
+    static bool reached(std::uint64_t word, std::size_t position) {
+        const std::size_t behind = (position - std::size_t(word >> kPositionShift)) & kPositionMask;
+        return behind < (kPositionMask + 1) / 2;
+    }
 
     static std::uint64_t fold(std::uint64_t word, const EditorInbox::Request& request) {
         if (request.kind == EditorInbox::RequestKind::SelectBank) {
@@ -86,7 +100,9 @@ bool EditorInbox::takeCables(bool* jitter) {
 // number says whether it is free for the sender at a position or filled
 // for the taker, so senders claim positions with one compare-and-swap and
 // never wait for the taker.
-bool EditorInbox::postRequest(const Request& request) {
+bool EditorInbox::postRequest(const Request& request) { return push(request, nullptr); }
+
+bool EditorInbox::push(const Request& request, std::size_t* fullAt) {
     std::size_t position = enqueuePosition.load(std::memory_order_relaxed);
     for (;;) {
         Slot& slot = slots[position & (kRequestCapacity - 1)];
@@ -99,6 +115,7 @@ bool EditorInbox::postRequest(const Request& request) {
                 return true;
             }
         } else if (difference < 0) {
+            if (fullAt) *fullAt = position;
             return false;   // full
         } else {
             position = enqueuePosition.load(std::memory_order_relaxed);
@@ -117,18 +134,18 @@ bool EditorInbox::takeRequest(Request* request) {
     return true;
 }
 
-bool EditorInbox::hasRequest() const {
-    const std::size_t position = dequeuePosition.load(std::memory_order_relaxed);
-    return slots[position & (kRequestCapacity - 1)].sequence.load(std::memory_order_acquire) == position + 1;
-}
-
 // While a summary is pending every selection goes to it, so nothing newer
 // than the summary can sit in the queue before it.
 void EditorInbox::postSelection(const Request& request) {
     std::uint64_t pending = overflow.load(std::memory_order_acquire);
     for (;;) {
-        if (pending == 0 && postRequest(request)) return;
-        if (overflow.compare_exchange_weak(pending, FoldedSelections::fold(pending, request), std::memory_order_acq_rel,
+        std::uint64_t summary = pending;
+        if (pending == 0) {
+            std::size_t fullAt = 0;
+            if (push(request, &fullAt)) return;
+            summary = FoldedSelections::after(fullAt);
+        }
+        if (overflow.compare_exchange_weak(pending, FoldedSelections::fold(summary, request), std::memory_order_acq_rel,
                                            std::memory_order_acquire))
             return;
     }
@@ -136,9 +153,13 @@ void EditorInbox::postSelection(const Request& request) {
 
 int EditorInbox::takeSelections(Request* out) {
     int count = 0;
-    while (count < kRequestCapacity && takeRequest(&out[count])) ++count;
-    if (hasRequest()) return count;   // the summary waits behind what the queue still holds
-    return count + FoldedSelections::unfold(overflow.exchange(0, std::memory_order_acq_rel), out + count);
+    for (;;) {
+        const std::uint64_t pending = overflow.load(std::memory_order_acquire);
+        if (pending != 0 && FoldedSelections::reached(pending, dequeuePosition.load(std::memory_order_relaxed)))
+            return count + FoldedSelections::unfold(overflow.exchange(0, std::memory_order_acq_rel), out + count);
+        if (count == kRequestCapacity || !takeRequest(&out[count])) return count;
+        ++count;
+    }
 }
 
 void EditorInbox::clear() {

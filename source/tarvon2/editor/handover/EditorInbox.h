@@ -61,8 +61,9 @@ public:
     bool takeRequest(Request* request);
     // The selections posted so far, oldest first, at most a queue's worth
     // and the folded summary behind it: into out, which has room for
-    // kSelectionBatch; returns the count. The summary comes only with the
-    // last of the queue, so the order of arrival holds.
+    // kSelectionBatch; returns the count. The summary comes only once
+    // every request queued before it has been taken, so the order of
+    // arrival holds.
     static constexpr int kSelectionBatch = kRequestCapacity + 3;
     int takeSelections(Request* out);
     // Forgets everything posted so far.
@@ -71,7 +72,9 @@ public:
 private:
     static constexpr int kMaskWords = kMaxParameters / 64;
 
-    bool hasRequest() const;
+    // postRequest, telling on a full queue the position the refused request
+    // would have taken.
+    bool push(const Request& request, std::size_t* fullAt);
 
     struct Slot {
         std::atomic<std::size_t> sequence;
@@ -88,7 +91,8 @@ private:
     Slot slots[kRequestCapacity];
     std::atomic<std::size_t> enqueuePosition{0};
     std::atomic<std::size_t> dequeuePosition{0};
-    // The selections folded behind a full queue (FoldedSelections), 0 for none.
+    // The selections folded behind a full queue (FoldedSelections), with the
+    // queue position they come after; 0 for none.
     std::atomic<std::uint64_t> overflow{0};
 };
 

@@ -139,7 +139,7 @@ TEST(EditorInbox, SelectionsPastAFullQueueFoldAndTheNewestIsKept) {
 // keep the order of sending, and the last one ends on the newest.
 TEST(EditorInbox, AFloodOfSelectionsEndsOnTheNewest) {
     EditorInbox inbox;
-    constexpr int kCount = 20000;
+    constexpr int kCount = 32000;   // numbers within the 16 bits a folded one keeps
     std::atomic<bool> done{false};
     std::thread sender([&] {
         for (int i = 0; i < kCount; ++i)
@@ -148,15 +148,17 @@ TEST(EditorInbox, AFloodOfSelectionsEndsOnTheNewest) {
     });
     int last = -1;
     int lastPatch = -1;
+    int outOfOrder = 0;
     for (bool finished = false; !finished;) {
         finished = done.load();
         for (const EditorInbox::Request& r : takeSelections(inbox)) {
-            ASSERT_GT(r.number, last);
+            if (r.number <= last) ++outOfOrder;
             last = r.number;
             if (r.kind == Kind::SelectPatch) lastPatch = r.number;
         }
     }
     sender.join();
+    EXPECT_EQ(0, outOfOrder);
     EXPECT_EQ(kCount - 1, lastPatch);
     EXPECT_TRUE(takeSelections(inbox).empty());
 }
