@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "EmbeddingHost.h"
+#include "Watchdog.h"
 
 #include <X11/keysym.h>
 
@@ -194,6 +195,8 @@ void EditorWindowTest::useMenu(PluginInstance& plugin, Window editor,
                                const std::function<void(TestDisplay&)>& script) {
     plugin.record = HostRecord();
     {
+        // A menu that the script leaves open keeps this thread in it.
+        testsupport::Watchdog dog("the pop-up menu's close");
         MenuUser user(script);
         click(editor, kMenuCentre);
         pumpUntil([&] { return user.finished.load(); }, [&] { plugin.dispatch(effEditIdle); }, 5000);
@@ -203,8 +206,16 @@ void EditorWindowTest::useMenu(PluginInstance& plugin, Window editor,
     EXPECT_TRUE(check.windowsNamed("tarvon-menu").empty());
 }
 
+// Waits for `count` menu windows and for the menu's grab of the pointer
+// and the keyboard: the window shows before the grab is taken, and a key or
+// click that reaches the server in between passes the menu by.
 bool waitForMenus(TestDisplay& d, size_t count, std::vector<Window>& menus) {
-    return pumpUntil([&] { return (menus = d.windowsNamed("tarvon-menu")).size() >= count; }, [] {}, 3000);
+    return pumpUntil(
+        [&] {
+            return (menus = d.windowsNamed("tarvon-menu")).size() >= count && d.pointerGrabbedElsewhere() &&
+                   d.keyboardGrabbedElsewhere();
+        },
+        [] {}, 3000);
 }
 
 void clickMenuItem(TestDisplay& d, Window menu, int item) {

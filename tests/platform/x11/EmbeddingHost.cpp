@@ -168,6 +168,23 @@ void TestDisplay::key(unsigned long keysym) {
 
 void TestDisplay::sync() { XSync(dpy, False); }
 
+Window TestDisplay::unmappedWindow() {
+    if (!unmapped) {
+        XSetWindowAttributes a{};
+        unmapped = XCreateWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &a);
+    }
+    return unmapped;
+}
+
+bool TestDisplay::pointerGrabbedElsewhere() {
+    return XGrabPointer(dpy, unmappedWindow(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                        CurrentTime) == AlreadyGrabbed;
+}
+
+bool TestDisplay::keyboardGrabbedElsewhere() {
+    return XGrabKeyboard(dpy, unmappedWindow(), False, GrabModeAsync, GrabModeAsync, CurrentTime) == AlreadyGrabbed;
+}
+
 bool pumpUntil(const std::function<bool()>& done, const std::function<void()>& step, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {

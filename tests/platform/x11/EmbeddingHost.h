@@ -68,8 +68,19 @@ public:
     void key(unsigned long keysym);
     void sync();
 
+    // Whether another client holds the pointer / the keyboard (an open menu
+    // holds both). Asked with a grab of a window that is never mapped: the
+    // server refuses it with AlreadyGrabbed while another client holds the
+    // device and with GrabNotViewable otherwise, so the asking never takes
+    // the device from the one who wants it next.
+    bool pointerGrabbedElsewhere();
+    bool keyboardGrabbedElsewhere();
+
 private:
+    Window unmappedWindow();
+
     Display* dpy;
+    Window unmapped = 0;
 };
 
 // Runs `step` (an idle call) every few milliseconds until `done` holds or
