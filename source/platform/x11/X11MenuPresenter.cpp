@@ -3,7 +3,9 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/gui/COptionMenu.h"
 #include "platform/x11/X11EditorWindow.h"
@@ -22,6 +24,11 @@ constexpr int kCheckSpace = 18;    // left of the text: check mark
 constexpr int kArrowSpace = 18;    // right of the text: sub-menu arrow
 constexpr double kFontSize = 12;
 constexpr unsigned long kReleaseChoosesAfterMs = 300;
+// Another client may hold the pointer or the keyboard for a moment (its own
+// menu, a drag just ending): the grabs are tried again for this long, which
+// is also the longest the host's thread waits here for them.
+constexpr unsigned long kGrabWaitMs = 500;
+constexpr int kGrabRetryMs = 5;
 
 void selectFont(cairo_t* cr, bool bold) {
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
@@ -57,6 +64,29 @@ bool nextEvent(const X11EditorWindow& owner, XEvent& event) {
         pollfd ready{ConnectionNumber(dpy), POLLIN, 0};
         poll(&ready, 1, 250);
     }
+    return false;
+}
+
+// Grabs the pointer and the keyboard for the menu's window; false when they
+// could not both be had in time, and then neither is kept: a menu that never
+// sees Escape or a click elsewhere could not be closed.
+bool grabInput(const X11EditorWindow& owner, Window window) {
+    Display* dpy = owner.display();
+    const unsigned long startedAt = monotonicMilliseconds();
+    bool pointer = false, keyboard = false;
+    for (;;) {
+        if (!pointer)
+            pointer = XGrabPointer(dpy, window, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+        if (!keyboard)
+            keyboard = XGrabKeyboard(dpy, window, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+        if (pointer && keyboard) return true;
+        if (owner.connectionLost() || monotonicMilliseconds() - startedAt >= kGrabWaitMs) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kGrabRetryMs));
+    }
+    if (pointer) XUngrabPointer(dpy, CurrentTime);
+    if (keyboard) XUngrabKeyboard(dpy, CurrentTime);
+    XFlush(dpy);
     return false;
 }
 
@@ -221,11 +251,12 @@ int X11MenuPresenter::present(COptionMenu* menu, const CPoint& where, COptionMen
     if (!openLevel(menu, rootX, rootY)) return -1;
 
     // The grabs route every click and key to the menus, so that a click
-    // anywhere else is seen (and cancels).
-    const Window grabWindow = levels[0].window;
-    XGrabPointer(dpy, grabWindow, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-                 GrabModeAsync, None, None, CurrentTime);
-    XGrabKeyboard(dpy, grabWindow, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+    // anywhere else is seen (and cancels). Without them the menu closes at
+    // once, as if cancelled.
+    if (!grabInput(owner, levels[0].window)) {
+        closeLevelsFrom(0);
+        return -1;
+    }
 
     const unsigned long openedAt = monotonicMilliseconds();
     bool pressedInside = false;

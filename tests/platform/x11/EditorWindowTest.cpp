@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "EmbeddingHost.h"
@@ -296,6 +297,62 @@ TEST_F(EditorWindowTest, EscapeAndClickOutsideCancelTheMenu) {
         float value = -1;
         EXPECT_EQ(plugin.record.lastValueOf(2, value), 0);
     }
+    closeEditor(plugin, host);
+}
+
+// Another client holds the pointer, the keyboard or both when the menu is
+// to open. The menu could see neither a click elsewhere nor Escape, so it
+// closes by itself (nothing chosen, no menu window left) and lets go of what
+// it did win, instead of keeping the host's thread in it; once the other
+// client lets go, the menu works again.
+TEST_F(EditorWindowTest, AMenuThatCannotHaveTheInputClosesByItself) {
+    PluginInstance plugin;
+    Window host = 0, editor = 0;
+    ASSERT_TRUE(open(plugin, host, editor));
+    struct Case { const char* held; bool pointer, keyboard; };
+    const Case cases[] = {{"pointer and keyboard", true, true}, {"keyboard", false, true}, {"pointer", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        plugin.record = HostRecord();
+        // The editor takes the keyboard focus on a press, before the press
+        // opens the menu: once the focus is on the editor and the idle call
+        // has returned, the menu has come and gone. The press reaches the
+        // editor before the grabs are taken.
+        Display* dpy = display->get();
+        XSetInputFocus(dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+        click(editor, kMenuCentre);
+        if (c.pointer) {
+            ASSERT_EQ(display->grabPointer(), GrabSuccess);
+        }
+        if (c.keyboard) {
+            ASSERT_EQ(display->grabKeyboard(), GrabSuccess);
+        }
+        {
+            testsupport::Watchdog dog(std::string("a menu without the ") + c.held);
+            EXPECT_TRUE(pumpUntil(
+                [&] {
+                    Window focus = 0;
+                    int revert = 0;
+                    XGetInputFocus(dpy, &focus, &revert);
+                    return focus == editor;
+                },
+                [&] { plugin.dispatch(effEditIdle); }, 20000));
+        }
+        EXPECT_TRUE(display->windowsNamed("tarvon-menu").empty());
+        float value = -1;
+        EXPECT_EQ(plugin.record.lastValueOf(2, value), 0);
+        display->ungrab();
+        EXPECT_FALSE(display->pointerGrabbedElsewhere());
+        EXPECT_FALSE(display->keyboardGrabbedElsewhere());
+    }
+
+    useMenu(plugin, editor, [](TestDisplay& d) {
+        std::vector<Window> menus;
+        if (waitForMenus(d, 1, menus)) clickMenuItem(d, menus[0], 1);
+    });
+    float value = -1;
+    ASSERT_GT(plugin.record.lastValueOf(2, value), 0);
+    EXPECT_NEAR(value, 1.0f / 5, 1e-5);
     closeEditor(plugin, host);
 }
 

@@ -185,6 +185,21 @@ bool TestDisplay::keyboardGrabbedElsewhere() {
     return XGrabKeyboard(dpy, unmappedWindow(), False, GrabModeAsync, GrabModeAsync, CurrentTime) == AlreadyGrabbed;
 }
 
+int TestDisplay::grabPointer() {
+    return XGrabPointer(dpy, DefaultRootWindow(dpy), False, ButtonPressMask | ButtonReleaseMask, GrabModeAsync,
+                        GrabModeAsync, None, None, CurrentTime);
+}
+
+int TestDisplay::grabKeyboard() {
+    return XGrabKeyboard(dpy, DefaultRootWindow(dpy), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+}
+
+void TestDisplay::ungrab() {
+    XUngrabPointer(dpy, CurrentTime);
+    XUngrabKeyboard(dpy, CurrentTime);
+    XSync(dpy, False);
+}
+
 bool pumpUntil(const std::function<bool()>& done, const std::function<void()>& step, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {

@@ -75,6 +75,11 @@ public:
     // the device from the one who wants it next.
     bool pointerGrabbedElsewhere();
     bool keyboardGrabbedElsewhere();
+    // This connection's own grabs of the pointer / the keyboard (on the root
+    // window); the grab's status (GrabSuccess, AlreadyGrabbed, ...).
+    int grabPointer();
+    int grabKeyboard();
+    void ungrab();
 
 private:
     Window unmappedWindow();
