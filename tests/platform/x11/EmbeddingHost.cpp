@@ -44,8 +44,10 @@ int HostRecord::lastValueOf(int parameter, float& value) const {
     return count;
 }
 
-PluginInstance::PluginInstance() {
-    library = dlopen(TARVON_TEST_EDITOR_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+PluginInstance::PluginInstance() : PluginInstance(TARVON_TEST_EDITOR_PLUGIN) {}
+
+PluginInstance::PluginInstance(const char* path) {
+    library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (!library) return;
     using Entry = AEffect* (*)(audioMasterCallback);
     auto entry = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"));

@@ -23,7 +23,8 @@ struct HostRecord {
 
 class PluginInstance {
 public:
-    PluginInstance();
+    PluginInstance();   // the test plug-in
+    explicit PluginInstance(const char* path);
     ~PluginInstance();
     PluginInstance(const PluginInstance&) = delete;
     PluginInstance& operator=(const PluginInstance&) = delete;
