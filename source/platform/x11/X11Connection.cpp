@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
@@ -17,6 +19,9 @@ struct Registry {
     Display* displays[kMaxConnections] = {};
     int count = 0;
     XIOErrorHandler previous = nullptr;   // what handled I/O errors before the first connection
+    // onIOError is in the process's chain of handlers: installed, or under
+    // a handler that was set after it and hands other displays down to it.
+    bool inChain = false;
 };
 
 Registry& registry() {
@@ -40,24 +45,43 @@ int onIOError(Display* d) {
     return previous ? previous(d) : 0;
 }
 
-// Adds d; the first connection installs the process-wide handler.
+// Once onIOError has been in the chain, Xlib or another handler may call it
+// at any later time, also after this file's editors have all closed (another
+// plug-in file that chained to it puts it back when its own editors close).
+// So the file this code is linked into stays loaded for the life of the
+// process, even when the host unloads it. The reference is never closed; in
+// the main program there is no file to keep and nothing happens.
+bool keepThisFileLoaded() {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&onIOError), &info) || !info.dli_fname) return false;
+    return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+}
+
+// Adds d; the first connection puts the process-wide handler in the chain.
 bool enrol(Display* d) {
+    // Outside the lock: the loader's lock is never taken under ours.
+    static const bool kept = keepThisFileLoaded();
+    (void)kept;
     Registry& r = registry();
     std::lock_guard<std::mutex> guard(r.lock);
     if (r.count == kMaxConnections) return false;
-    if (r.count == 0) {
-        r.previous = XSetIOErrorHandler(&onIOError);
-        if (!r.previous || r.previous == &onIOError) {
-            // Xlib's own handler, which a null argument puts in place.
-            XSetIOErrorHandler(nullptr);
-            r.previous = XSetIOErrorHandler(&onIOError);
-        }
+    if (r.count == 0 && !r.inChain) {
+        const XIOErrorHandler current = XSetIOErrorHandler(&onIOError);
+        // Our own handler comes back when someone put it back after we left:
+        // what it handed other displays to then still holds.
+        if (current != &onIOError) r.previous = current;
+        r.inChain = true;
     }
+    // Still in the chain (left under another file's handler when our last
+    // connection closed): every handler above hands other displays down to
+    // ours, so it serves again where it is. Installing it a second time on
+    // top would make the chain turn back on itself.
     r.displays[r.count++] = d;
     return true;
 }
 
-// Removes d; the last connection gives the handler back.
+// Removes d; the last connection gives the handler back if it is still the
+// installed one.
 void withdraw(Display* d) {
     Registry& r = registry();
     std::lock_guard<std::mutex> guard(r.lock);
@@ -67,7 +91,10 @@ void withdraw(Display* d) {
     *at = r.displays[--r.count];
     if (r.count > 0) return;
     const XIOErrorHandler current = XSetIOErrorHandler(r.previous);
-    if (current != &onIOError) XSetIOErrorHandler(current);   // replaced by someone else: theirs stays
+    if (current == &onIOError)
+        r.inChain = false;
+    else
+        XSetIOErrorHandler(current);   // set over ours by someone else: theirs stays, ours goes on handing down
 }
 
 }  // namespace

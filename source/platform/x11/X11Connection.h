@@ -10,7 +10,9 @@
 // spares these connections and hands every other display to the handler
 // that was installed before (the host's, or Xlib's own); the last
 // connection to close puts that handler back, unless someone has replaced
-// it meanwhile.
+// it meanwhile. Each plug-in file carries its own copy of this code, so
+// their handlers chain; one left in the chain serves again where it is, and
+// a file whose handler has been in the chain is never unloaded.
 #include <memory>
 
 struct _XDisplay;

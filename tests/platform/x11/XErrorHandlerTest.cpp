@@ -1,0 +1,152 @@
+// Two plug-in files in one host, each with its own copy of the editor's X
+// code and so its own process-wide I/O error handler chained to the one
+// before. Whatever the order in which their editors open and close and the
+// files are unloaded, a broken connection of the host's own still reaches
+// the host's handler: the handler Xlib calls never lies in an unloaded file
+// and the chain of handlers never turns back on itself.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "EmbeddingHost.h"
+
+#include <unistd.h>
+
+namespace {
+
+using namespace x11test;
+
+// BreakFirst: the server drops the first editor's connection, which that
+// editor's handler must keep from the host's.
+enum class Step { OpenFirst, OpenSecond, CloseFirst, CloseSecond, BreakFirst, UnloadFirst };
+
+struct Case {
+    const char* name;
+    std::vector<Step> steps;
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// The child's exit codes.
+constexpr int kHostHandlerCalled = 0;
+constexpr int kHostHandlerMissed = 2;
+constexpr int kNoDisplay = 3;
+constexpr int kPluginFailed = 4;
+constexpr int kEditorReachedHost = 5;
+
+// The host's handler of broken connections, and what it was called for.
+Display* hostDisplay = nullptr;
+int hostHandlerCalls = 0;
+int foreignDisplayCalls = 0;   // displays that are not the host's
+int hostIOErrorHandler(Display* d) {
+    ++(d == hostDisplay ? hostHandlerCalls : foreignDisplayCalls);
+    return 0;
+}
+// Xlib's exit handler for the host's connection returns instead of ending
+// the process, so the child can tell what happened.
+void survive(Display*, void*) {}
+
+// Runs the case in this (child) process and returns its exit code.
+int runCase(const Case& c) {
+    alarm(60);   // handlers that call each other for ever end the child too
+    XSetIOErrorHandler(&hostIOErrorHandler);   // as a host does at start
+    TestDisplay host, killer;
+    if (!host.get() || !killer.get()) return kNoDisplay;
+    hostDisplay = host.get();
+    XSetIOErrorExitHandler(host.get(), &survive, nullptr);
+
+    std::unique_ptr<PluginInstance> plugins[2] = {std::make_unique<PluginInstance>(TARVON_TEST_EDITOR_PLUGIN),
+                                                  std::make_unique<PluginInstance>(TARVON_TEST_EDITOR_PLUGIN2)};
+    Window windows[2] = {};
+    for (const auto& p : plugins)
+        if (!p->loaded()) return kPluginFailed;
+    auto openEditor = [&](int i) {
+        windows[i] = host.makeHostWindow(10 + 350 * i, 10, 340, 200);
+        return plugins[i]->dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(windows[i])) == 1;
+    };
+    auto closeEditor = [&](int i) {
+        plugins[i]->dispatch(effEditClose);
+        host.destroyWindow(windows[i]);
+    };
+    for (Step step : c.steps) {
+        switch (step) {
+            case Step::OpenFirst:
+                if (!openEditor(0)) return kPluginFailed;
+                break;
+            case Step::OpenSecond:
+                if (!openEditor(1)) return kPluginFailed;
+                break;
+            case Step::CloseFirst: closeEditor(0); break;
+            case Step::CloseSecond: closeEditor(1); break;
+            case Step::BreakFirst: {
+                const std::vector<Window> editor = host.children(windows[0]);
+                if (editor.size() != 1) return kPluginFailed;
+                XKillClient(killer.get(), editor[0]);
+                killer.sync();
+                plugins[0]->dispatch(effEditIdle);   // meets the broken connection, closes the editor
+                break;
+            }
+            case Step::UnloadFirst: plugins[0].reset(); break;
+        }
+    }
+
+    // The server drops the host's connection; the next request on it meets
+    // the broken connection.
+    const Window victim = host.makeHostWindow(0, 0, 10, 10);
+    XKillClient(killer.get(), victim);
+    killer.sync();
+    XSync(host.get(), False);
+    if (foreignDisplayCalls > 0) {
+        std::fprintf(stderr, "an editor's broken connection reached the host's I/O error handler\n");
+        return kEditorReachedHost;
+    }
+    if (hostHandlerCalls == 0) {
+        std::fprintf(stderr, "the host's I/O error handler was not called for its display\n");
+        return kHostHandlerMissed;
+    }
+    return kHostHandlerCalled;
+}
+
+class XErrorHandlerTest : public testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        TestDisplay probe;
+        if (!probe.get()) GTEST_SKIP() << "no X display";
+        lock = std::make_unique<PointerLock>();   // the host's windows would lie under other tests' pointer
+    }
+    void TearDown() override { lock.reset(); }
+
+    std::unique_ptr<PointerLock> lock;
+};
+
+// A fault in the handler would end the host: each case runs in a child
+// process, whose death by a signal fails the test.
+TEST_P(XErrorHandlerTest, TheHostsHandlerIsCalledForItsBrokenConnection) {
+    const Case& c = GetParam();
+    EXPECT_EXIT(_exit(runCase(c)), testing::ExitedWithCode(kHostHandlerCalled), "");
+}
+
+const Case kCases[] = {
+    {"ClosedInTheOrderOpened",
+     {Step::OpenFirst, Step::OpenSecond, Step::CloseFirst, Step::CloseSecond, Step::UnloadFirst}},
+    {"ClosedInTheOtherOrder",
+     {Step::OpenFirst, Step::OpenSecond, Step::CloseSecond, Step::CloseFirst, Step::UnloadFirst}},
+    // The first file's handler is left installed by the second; the first
+    // opens and closes again on top of it.
+    {"FirstOpenedAgainAfterBothClosed",
+     {Step::OpenFirst, Step::OpenSecond, Step::CloseFirst, Step::CloseSecond, Step::OpenFirst, Step::BreakFirst,
+      Step::CloseFirst, Step::UnloadFirst}},
+    // The second opens above the first's left-over handler, then the first
+    // opens again.
+    {"BothOpenedAgainAfterBothClosed",
+     {Step::OpenFirst, Step::OpenSecond, Step::CloseFirst, Step::CloseSecond, Step::OpenSecond, Step::OpenFirst,
+      Step::BreakFirst, Step::CloseFirst, Step::CloseSecond, Step::UnloadFirst}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Orders, XErrorHandlerTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
