@@ -39,7 +39,7 @@ public:
     bool postRequest(const Request& request);
     // A patch or bank selection, which is never dropped: in the queue while
     // it has room; once it is full, what follows is folded into one pending
-    // summary until the taker has emptied the queue. Of program changes
+    // summary, which the taker takes after the queue's requests. Of program changes
     // there only the newest is kept, with the bank select before it and the
     // one after it, so the last program change lands in the bank of the last
     // bank select before it (a bank select that would find no folder counts
