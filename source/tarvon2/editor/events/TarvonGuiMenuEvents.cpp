@@ -151,14 +151,10 @@ void TarvonGui::patchMenuCommand(int entry) {
     if (entry == openPatchEntry) {
         openPatchCommand();
     } else if (entry == savePatchEntry) {
-        // Only under the current name: without one there is nothing to save
-        // to; a name a restored session lent asks first, as Save Patch As does.
+        // Without a current name there is nothing to save to; with one it
+        // saves as Ctrl+S does.
         char path[Tarvon::kPathSize];
-        engine->getCurrentPatchFilename(path);
-        if (path[0] && engine->currentPatchFileNeedsAName())
-            savePatchAsCommand();
-        else if (path[0])
-            savePatch(path);
+        if (engine->getCurrentPatchFilename(path)[0]) savePatchCommand();
     } else if (entry == savePatchAsEntry) {
         savePatchAsCommand();
     } else if (entry == autoRunEntry) {
