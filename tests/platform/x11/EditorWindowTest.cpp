@@ -175,23 +175,6 @@ TEST_F(EditorWindowTest, ButtonClickReachesTheHost) {
     closeEditor(plugin, host);
 }
 
-// Chooses from the pop-up menu from a second thread: the editor's thread
-// sits in the menu's modal loop meanwhile, as it would for a user.
-class MenuUser {
-public:
-    explicit MenuUser(std::function<void(TestDisplay&)> script)
-        : thread([this, script] {
-              TestDisplay d;
-              script(d);
-              finished = true;
-          }) {}
-    ~MenuUser() { thread.join(); }
-    std::atomic<bool> finished{false};
-
-private:
-    std::thread thread;
-};
-
 void EditorWindowTest::useMenu(PluginInstance& plugin, Window editor,
                                const std::function<void(TestDisplay&)>& script) {
     plugin.record = HostRecord();
@@ -205,18 +188,6 @@ void EditorWindowTest::useMenu(PluginInstance& plugin, Window editor,
     idleFor(plugin, 50);
     TestDisplay check;
     EXPECT_TRUE(check.windowsNamed("tarvon-menu").empty());
-}
-
-// Waits for `count` menu windows and for the menu's grab of the pointer
-// and the keyboard: the window shows before the grab is taken, and a key or
-// click that reaches the server in between passes the menu by.
-bool waitForMenus(TestDisplay& d, size_t count, std::vector<Window>& menus) {
-    return pumpUntil(
-        [&] {
-            return (menus = d.windowsNamed("tarvon-menu")).size() >= count && d.pointerGrabbedElsewhere() &&
-                   d.keyboardGrabbedElsewhere();
-        },
-        [] {}, 3000);
 }
 
 void clickMenuItem(TestDisplay& d, Window menu, int item) {

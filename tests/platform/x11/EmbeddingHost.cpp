@@ -66,11 +66,11 @@ VstIntPtr PluginInstance::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr va
     return effect->dispatcher(effect, opcode, index, value, ptr, 0.0f);
 }
 
-TestDisplay::TestDisplay() : dpy(nullptr) {
-    if (!std::getenv("DISPLAY")) return;
+TestDisplay::TestDisplay(const char* name) : dpy(nullptr) {
+    if (!name && !std::getenv("DISPLAY")) return;
     // The server resets when its last client leaves (as after the previous
     // test); connections are refused for a moment then.
-    pumpUntil([&] { return (dpy = XOpenDisplay(nullptr)) != nullptr; }, [] {}, 3000);
+    pumpUntil([&] { return (dpy = XOpenDisplay(name)) != nullptr; }, [] {}, 3000);
 }
 
 TestDisplay::~TestDisplay() {
@@ -85,6 +85,41 @@ Window TestDisplay::makeHostWindow(int x, int y, int width, int height) {
     const Window w = XCreateWindow(dpy, DefaultRootWindow(dpy), x, y, static_cast<unsigned>(width),
                                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
                                    CWOverrideRedirect | CWBackPixel | CWEventMask, &a);
+    XMapRaised(dpy, w);
+    XEvent e;
+    do {
+        XWindowEvent(dpy, w, StructureNotifyMask, &e);
+    } while (e.type != MapNotify);
+    return w;
+}
+
+Window TestDisplay::makeHostWindowOfVisual(int depth, int visualClass, int x, int y, int width, int height) {
+    XVisualInfo info{};
+    if (!XMatchVisualInfo(dpy, DefaultScreen(dpy), depth, visualClass, &info)) return 0;
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.colormap = XCreateColormap(dpy, DefaultRootWindow(dpy), info.visual, AllocNone);
+    a.border_pixel = 0;
+    a.background_pixel = 0xffffffff;
+    a.event_mask = StructureNotifyMask;
+    const Window w = XCreateWindow(dpy, DefaultRootWindow(dpy), x, y, static_cast<unsigned>(width),
+                                   static_cast<unsigned>(height), 0, depth, InputOutput, info.visual,
+                                   CWOverrideRedirect | CWColormap | CWBorderPixel | CWBackPixel | CWEventMask, &a);
+    XMapRaised(dpy, w);
+    XEvent e;
+    do {
+        XWindowEvent(dpy, w, StructureNotifyMask, &e);
+    } while (e.type != MapNotify);
+    return w;
+}
+
+Window TestDisplay::makeInputOnlyWindow(int x, int y, int width, int height) {
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.event_mask = StructureNotifyMask;
+    const Window w = XCreateWindow(dpy, DefaultRootWindow(dpy), x, y, static_cast<unsigned>(width),
+                                   static_cast<unsigned>(height), 0, 0, InputOnly, CopyFromParent,
+                                   CWOverrideRedirect | CWEventMask, &a);
     XMapRaised(dpy, w);
     XEvent e;
     do {
@@ -152,6 +187,13 @@ void TestDisplay::geometry(Window w, int& x, int& y, int& width, int& height) {
 }
 
 void TestDisplay::movePointer(int rootX, int rootY) {
+    // XTest moves the pointer within the screen it is on: to reach this
+    // connection's default screen it is warped there first.
+    Window root, child;
+    int x, y, windowX, windowY;
+    unsigned int mask;
+    if (!XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &x, &y, &windowX, &windowY, &mask))
+        XWarpPointer(dpy, None, DefaultRootWindow(dpy), 0, 0, 0, 0, rootX, rootY);
     XTestFakeMotionEvent(dpy, -1, rootX, rootY, CurrentTime);
     sync();
 }
@@ -210,6 +252,31 @@ bool pumpUntil(const std::function<bool()>& done, const std::function<void()>& s
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+void idleFor(PluginInstance& plugin, int ms) {
+    pumpUntil([] { return false; }, [&] { plugin.dispatch(effEditIdle); }, ms);
+}
+
+Window waitForEditorWindow(TestDisplay& d, PluginInstance& plugin, Window host) {
+    Window editor = 0;
+    pumpUntil(
+        [&] {
+            const std::vector<Window> kids = d.children(host);
+            editor = kids.size() == 1 ? kids[0] : 0;
+            return editor && d.viewable(editor);
+        },
+        [&] { plugin.dispatch(effEditIdle); });
+    return editor && d.viewable(editor) ? editor : 0;
+}
+
+bool waitForMenus(TestDisplay& d, size_t count, std::vector<Window>& menus) {
+    return pumpUntil(
+        [&] {
+            return (menus = d.windowsNamed("tarvon-menu")).size() >= count && d.pointerGrabbedElsewhere() &&
+                   d.keyboardGrabbedElsewhere();
+        },
+        [] {}, 3000);
 }
 
 PointerLock::PointerLock() {

@@ -5,8 +5,10 @@
 // every event takes the same road a user's would.
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -43,7 +45,9 @@ private:
 // A connection of the test's own: the "host" side of the display.
 class TestDisplay {
 public:
-    TestDisplay();
+    // The display $DISPLAY names, or `name` (":N.S" makes screen S the
+    // default one, on which the windows below are made and the pointer moves).
+    explicit TestDisplay(const char* name = nullptr);
     ~TestDisplay();
     TestDisplay(const TestDisplay&) = delete;
     TestDisplay& operator=(const TestDisplay&) = delete;
@@ -51,6 +55,12 @@ public:
     Display* get() const { return dpy; }
     // A mapped top-level window at (x, y).
     Window makeHostWindow(int x, int y, int width, int height);
+    // The same in a visual of `depth` and `visualClass` (TrueColor,
+    // DirectColor) with a colormap of its own (32-bit TrueColor: the ARGB
+    // visual of compositing toolkits); 0 when the screen has none.
+    Window makeHostWindowOfVisual(int depth, int visualClass, int x, int y, int width, int height);
+    // A mapped input-only top-level window.
+    Window makeInputOnlyWindow(int x, int y, int width, int height);
     void destroyWindow(Window w);
     // The child windows of w (an embedded editor's window).
     std::vector<Window> children(Window w);
@@ -92,6 +102,39 @@ private:
 // Runs `step` (an idle call) every few milliseconds until `done` holds or
 // the time is up; returns whether it held.
 bool pumpUntil(const std::function<bool()>& done, const std::function<void()>& step, int timeoutMs = 3000);
+
+// Calls the plug-in's idle every few milliseconds for `ms`.
+void idleFor(PluginInstance& plugin, int ms);
+
+// The editor's own window in `host` once it is viewable, idling the plug-in
+// meanwhile; 0 when none comes.
+Window waitForEditorWindow(TestDisplay& d, PluginInstance& plugin, Window host);
+
+// Answers a pop-up menu from a second thread with a connection of its own
+// (to `display`, or $DISPLAY): the editor's thread sits in the menu's modal
+// loop meanwhile, as it would for a user.
+class MenuUser {
+public:
+    explicit MenuUser(std::function<void(TestDisplay&)> script, const char* display = nullptr)
+        : thread([this, script, name = std::string(display ? display : "")] {
+              TestDisplay d(name.empty() ? nullptr : name.c_str());
+              script(d);
+              finished = true;
+          }) {}
+    ~MenuUser() { thread.join(); }
+    MenuUser(const MenuUser&) = delete;
+    MenuUser& operator=(const MenuUser&) = delete;
+    std::atomic<bool> finished{false};
+
+private:
+    std::thread thread;
+};
+
+// Waits for `count` menu windows on d's default screen and for the menu's
+// grab of the pointer and the keyboard: the window shows before the grab is
+// taken, and a key or click that reaches the server in between passes the
+// menu by.
+bool waitForMenus(TestDisplay& d, size_t count, std::vector<Window>& menus);
 
 // Serialises tests that move the one pointer of the display, across the
 // test processes that share the display.

@@ -53,6 +53,15 @@ public:
         AEffGUIEditor::close();
     }
 
+    // As the instrument's editor does (its cords swing when the window
+    // moves), the window's place is asked at every idle, before the base
+    // idle has pumped the window's events.
+    void idle() override {
+        long x = 0, y = 0;
+        getWindowScreenPosition(x, y);
+        AEffGUIEditor::idle();
+    }
+
     void valueChanged(CControl* control) override {
         float value = control->getValue();
         if (control->getTag() == kMenuParam) {

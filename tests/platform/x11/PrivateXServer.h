@@ -1,0 +1,32 @@
+#pragma once
+// An X server of the test's own (Xvfb) with the screens it asks for. Tests
+// that need screens of other depths, or that destroy and kill what a host
+// owns, run on it apart from the display the other window tests share: no
+// pointer of another test crosses their windows, nor theirs another's.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace x11test {
+
+class PrivateXServer {
+public:
+    // One screen a geometry, as Xvfb takes them: {"640x480x24", "640x480x16"}.
+    explicit PrivateXServer(const std::vector<std::string>& screens);
+    ~PrivateXServer();
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+    // Ready for clients.
+    bool running() const { return number >= 0; }
+    // ":N", or ":N.S", which makes screen S a client's default screen.
+    std::string name() const;
+    std::string name(int screen) const;
+
+private:
+    pid_t pid = -1;
+    int number = -1;
+};
+
+}  // namespace x11test
