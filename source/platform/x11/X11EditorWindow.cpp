@@ -5,6 +5,7 @@
 
 #include "platform/gui/CDrawContext.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11DrawingVisual.h"
 #include "platform/x11/X11ImageCopy.h"
 #include "platform/x11/X11Keys.h"
 #include "platform/x11/X11MenuPresenter.h"
@@ -39,18 +40,6 @@ int heldButtons(unsigned int state) {
     return b;
 }
 
-// Runs requests whose failure must not end the process (the default X
-// error handler exits): errors are swallowed until the requests are done.
-template <typename Requests>
-bool withoutFatalErrors(Display* dpy, Requests requests) {
-    XSync(dpy, False);
-    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    const bool ok = requests();
-    XSync(dpy, False);
-    XSetErrorHandler(previous);
-    return ok;
-}
-
 }  // namespace
 
 unsigned long monotonicMilliseconds() {
@@ -63,30 +52,56 @@ std::unique_ptr<X11EditorWindow> X11EditorWindow::create(unsigned long parent, i
     std::unique_ptr<X11Connection> connection = X11Connection::open();
     if (!connection) return nullptr;
     Display* dpy = connection->display();
-    if (!x11CanCopyImages(dpy)) {
-        std::fprintf(stderr, "tarvon: the display's visual is not 24-bit true colour\n");
+    // The parent must exist on this display; asking for its attributes
+    // fails (the request is checked) otherwise.
+    XWindowAttributes parentAttributes;
+    if (!connection->checked([&] { return XGetWindowAttributes(dpy, parent, &parentAttributes) != 0; }))
+        return nullptr;
+    if (parentAttributes.c_class == InputOnly) {
+        std::fprintf(stderr, "tarvon: the host's window is input-only; the editor cannot draw in it\n");
         return nullptr;
     }
-    // The parent must exist on this display; asking for its attributes
-    // fails (without a fatal error: the request is checked) otherwise.
-    XWindowAttributes parentAttributes;
-    const bool known =
-        withoutFatalErrors(dpy, [&] { return XGetWindowAttributes(dpy, parent, &parentAttributes) != 0; });
-    if (!known || connection->lost()) return nullptr;
+    // The window lies on its parent's screen, whichever screen the display
+    // names by default.
+    const int screen = XScreenNumberOfScreen(parentAttributes.screen);
+    X11DrawingVisual visual;
+    if (!x11FindDrawingVisual(dpy, screen, parentAttributes.visual, parentAttributes.depth, visual)) {
+        std::fprintf(stderr, "tarvon: the screen of the host's window has no 24-bit true colour visual\n");
+        return nullptr;
+    }
     XSetWindowAttributes attributes{};
     attributes.event_mask = kEventMask;
-    attributes.background_pixel = BlackPixel(dpy, DefaultScreen(dpy));
-    const Window window = XCreateWindow(dpy, parent, 0, 0, static_cast<unsigned>(width),
-                                        static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
-                                        CopyFromParent, CWEventMask | CWBackPixel, &attributes);
-    XMapWindow(dpy, window);
-    XFlush(dpy);
-    if (connection->lost()) return nullptr;
-    return std::unique_ptr<X11EditorWindow>(new X11EditorWindow(std::move(connection), window, width, height));
+    attributes.background_pixel = 0;   // black in every visual the editor draws in
+    Window window = 0;
+    Colormap colormap = 0;
+    // Checked: a parent the server will not have this child in (or one
+    // destroyed meanwhile) is refused here rather than failing later.
+    const bool made = connection->checked([&] {
+        window = x11CreateDrawingWindow(dpy, parent, screen, visual, 0, 0, width, height, attributes,
+                                        CWEventMask | CWBackPixel, colormap);
+        XMapWindow(dpy, window);
+        return true;
+    });
+    if (!made) {
+        // Closing the connection frees what was made of the window.
+        std::fprintf(stderr, "tarvon: the editor's window cannot be made in the host's window\n");
+        return nullptr;
+    }
+    return std::unique_ptr<X11EditorWindow>(
+        new X11EditorWindow(std::move(connection), screen, visual, window, colormap, width, height));
 }
 
-X11EditorWindow::X11EditorWindow(std::unique_ptr<X11Connection> link, unsigned long win, int width, int height)
-    : connection(std::move(link)), dpy(connection->display()), window(win), w(width), h(height) {
+X11EditorWindow::X11EditorWindow(std::unique_ptr<X11Connection> link, int screen, const X11DrawingVisual& drawing,
+                                 unsigned long win, unsigned long ownColormap, int width, int height)
+    : connection(std::move(link)),
+      dpy(connection->display()),
+      screenNumber(screen),
+      visual(std::make_unique<X11DrawingVisual>(drawing)),
+      window(win),
+      colormap(ownColormap),
+      w(width),
+      h(height) {
+    connection->watchWindow(window);
     menus = std::make_unique<X11MenuPresenter>(*this);
     makeSurfaces();
 }
@@ -99,11 +114,14 @@ X11EditorWindow::~X11EditorWindow() {
     // A window that went with the host's window is not destroyed again.
     XSync(dpy, False);
     XEvent event;
-    while (XCheckTypedWindowEvent(dpy, window, DestroyNotify, &event)) windowGone = true;
-    if (!windowGone) XDestroyWindow(dpy, window);
+    while (XCheckTypedWindowEvent(dpy, window, DestroyNotify, &event)) destroyed = true;
+    if (!gone()) XDestroyWindow(dpy, window);
+    if (colormap) XFreeColormap(dpy, colormap);
 }
 
 bool X11EditorWindow::connectionLost() const { return connection->lost(); }
+
+bool X11EditorWindow::gone() const { return destroyed || connection->watchedWindowGone(); }
 
 void X11EditorWindow::makeSurfaces() {
     back = CDrawContext::createOffscreen(w, h);
@@ -119,7 +137,7 @@ void X11EditorWindow::resize(int width, int height) {
     w = width;
     h = height;
     freeSurfaces();
-    if (!connectionLost()) XResizeWindow(dpy, window, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    if (!gone() && !connectionLost()) XResizeWindow(dpy, window, static_cast<unsigned>(w), static_cast<unsigned>(h));
     makeSurfaces();
 }
 
@@ -151,19 +169,25 @@ void X11EditorWindow::invalidRect(const CRect& rect) {
 
 unsigned long X11EditorWindow::getTicks() const { return monotonicMilliseconds(); }
 
-bool X11EditorWindow::screenPosition(long& x, long& y) const {
-    if (windowGone || connectionLost()) return false;
+bool X11EditorWindow::screenPosition(long& x, long& y) {
+    if (gone() || connectionLost()) return false;
+    // The editor may ask before its idle has pumped the events: a
+    // DestroyNotify the server has already sent is read first.
+    XEvent event;
+    if (XCheckTypedWindowEvent(dpy, window, DestroyNotify, &event)) destroyed = true;
+    if (gone() || connectionLost()) return false;
     int rootX = 0, rootY = 0;
     Window child = 0;
-    if (!XTranslateCoordinates(dpy, window, DefaultRootWindow(dpy), 0, 0, &rootX, &rootY, &child)) return false;
+    if (!XTranslateCoordinates(dpy, window, RootWindow(dpy, screenNumber), 0, 0, &rootX, &rootY, &child))
+        return false;
     x = rootX;
     y = rootY;
     return true;
 }
 
 void X11EditorWindow::copyToWindow(int x, int y, int width, int height) {
-    if (!back || windowGone || connectionLost() || width <= 0 || height <= 0) return;
-    x11CopyImage(dpy, window, back->getSurface(), x, y, width, height);
+    if (!back || gone() || connectionLost() || width <= 0 || height <= 0) return;
+    x11CopyImage(dpy, window, *visual, back->getSurface(), x, y, width, height);
 }
 
 void X11EditorWindow::flushPendingCopies() {
@@ -175,7 +199,7 @@ void X11EditorWindow::flushPendingCopies() {
 }
 
 void X11EditorWindow::repaint() {
-    if (!frame || windowGone || connectionLost()) return;
+    if (!frame || gone() || connectionLost()) return;
     frame->updateDirty(back);
     flushPendingCopies();
 }
@@ -183,7 +207,7 @@ void X11EditorWindow::repaint() {
 void X11EditorWindow::pumpEvents() {
     // Only what is queued is taken: with a broken connection a wait for an
     // event would never end.
-    while (!windowGone && !connectionLost() && XPending(dpy) > 0) {
+    while (!gone() && !connectionLost() && XPending(dpy) > 0) {
         XEvent event;
         XNextEvent(dpy, &event);
         handleEvent(&event);
@@ -199,7 +223,7 @@ void X11EditorWindow::handleEvent(void* raw) {
             XFlush(dpy);
             return;
         case DestroyNotify:
-            windowGone = true;
+            destroyed = true;
             return;
         default: break;
     }
@@ -220,7 +244,8 @@ void X11EditorWindow::handleEvent(void* raw) {
             lastPressButton = b.button;
             lastPressTime = b.time;
             // Keys go to the editor once the user has clicked into it.
-            withoutFatalErrors(dpy, [&] { return XSetInputFocus(dpy, window, RevertToParent, CurrentTime) != 0; });
+            // Checked: the host's window may be unmapped (BadMatch) or gone.
+            connection->checked([&] { return XSetInputFocus(dpy, window, RevertToParent, CurrentTime) != 0; });
             frame->onMouseDown(where, CButtonState(state));
             return;
         }

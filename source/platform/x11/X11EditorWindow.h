@@ -4,6 +4,11 @@
 // instances never share event queues. The host's idle call pumps its events
 // without blocking, and regions the frame marks invalid are painted into a
 // back buffer and copied to the window; exposures copy from the buffer.
+//
+// The host may destroy its window (and with it this one) before it closes
+// the editor. Once the window is gone (its DestroyNotify read, or the server
+// answering BadWindow or BadDrawable for it) nothing more is drawn into it
+// or asked about it; the editor stays open, inert, until the host closes it.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,11 +19,14 @@ struct _XDisplay;
 
 class X11Connection;
 class X11MenuPresenter;
+struct X11DrawingVisual;
 
 class X11EditorWindow : public VSTGUI::IPlatformFrame {
 public:
     // A child window of `parent` (an X11 window id) of the given size,
-    // mapped; null when the display or the parent window is unusable.
+    // mapped, on the parent's screen; null when the display or the parent
+    // window is unusable (no window, input-only, or on a screen without a
+    // visual of the drawing's format).
     static std::unique_ptr<X11EditorWindow> create(unsigned long parent, int width, int height);
     ~X11EditorWindow() override;
     X11EditorWindow(const X11EditorWindow&) = delete;
@@ -41,13 +49,19 @@ public:
 
     unsigned long windowId() const { return window; }
     _XDisplay* display() const { return dpy; }
+    // The screen the window is on (its parent's).
+    int screen() const { return screenNumber; }
     // The connection to the X server broke: the window answers nothing more
     // and its owner closes it.
     bool connectionLost() const;
+    // The window went with the host's window.
+    bool gone() const;
+    // Its DestroyNotify was read elsewhere (by a pop-up menu's loop).
+    void noteDestroyed() { destroyed = true; }
     int width() const { return w; }
     int height() const { return h; }
     // The window's top-left corner on the screen; false once it is gone.
-    bool screenPosition(long& x, long& y) const;
+    bool screenPosition(long& x, long& y);
     // Copies a region of the back buffer to the window (window exposure).
     void copyToWindow(int x, int y, int width, int height);
 
@@ -56,7 +70,8 @@ public:
     unsigned long getTicks() const override;
 
 private:
-    X11EditorWindow(std::unique_ptr<X11Connection> connection, unsigned long window, int width, int height);
+    X11EditorWindow(std::unique_ptr<X11Connection> connection, int screen, const X11DrawingVisual& visual,
+                    unsigned long window, unsigned long colormap, int width, int height);
     void handleEvent(void* event);
     void resize(int width, int height);
     void makeSurfaces();
@@ -65,9 +80,12 @@ private:
 
     std::unique_ptr<X11Connection> connection;
     _XDisplay* dpy;
+    int screenNumber;
+    std::unique_ptr<X11DrawingVisual> visual;
     unsigned long window;
+    unsigned long colormap;   // the window's own, 0 when it shares its parent's
     int w, h;
-    bool windowGone = false;   // destroyed with the host's window
+    bool destroyed = false;   // its DestroyNotify was read
     VSTGUI::CFrame* frame = nullptr;
     VSTGUI::CDrawContext* back = nullptr;
     std::unique_ptr<X11MenuPresenter> menus;

@@ -2,28 +2,21 @@
 
 #include <algorithm>
 
-#include <X11/Xlib.h>
+#include "platform/x11/X11DrawingVisual.h"
+
 #include <X11/Xutil.h>
 #include <cairo.h>
 
-bool x11CanCopyImages(Display* dpy) {
-    const int screen = DefaultScreen(dpy);
-    const Visual* visual = DefaultVisual(dpy, screen);
-    const int depth = DefaultDepth(dpy, screen);
-    return (depth == 24 || depth == 32) && visual->red_mask == 0xff0000 && visual->green_mask == 0x00ff00 &&
-           visual->blue_mask == 0x0000ff;
-}
-
-void x11CopyImage(Display* dpy, unsigned long window, cairo_surface_t* image, int x, int y, int width, int height) {
+void x11CopyImage(Display* dpy, unsigned long window, const X11DrawingVisual& visual, cairo_surface_t* image, int x,
+                  int y, int width, int height) {
     if (!image || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE) return;
     cairo_surface_flush(image);
     const int imageW = cairo_image_surface_get_width(image), imageH = cairo_image_surface_get_height(image);
     const int left = std::max(0, x), top = std::max(0, y);
     const int right = std::min(imageW, x + width), bottom = std::min(imageH, y + height);
     if (right <= left || bottom <= top) return;
-    const int screen = DefaultScreen(dpy);
-    XImage* ximage = XCreateImage(dpy, DefaultVisual(dpy, screen), static_cast<unsigned>(DefaultDepth(dpy, screen)),
-                                  ZPixmap, 0, reinterpret_cast<char*>(cairo_image_surface_get_data(image)),
+    XImage* ximage = XCreateImage(dpy, visual.visual, static_cast<unsigned>(visual.depth), ZPixmap, 0,
+                                  reinterpret_cast<char*>(cairo_image_surface_get_data(image)),
                                   static_cast<unsigned>(imageW), static_cast<unsigned>(imageH), 32,
                                   cairo_image_surface_get_stride(image));
     if (!ximage) return;

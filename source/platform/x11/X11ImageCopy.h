@@ -5,8 +5,8 @@
 // drawing library is tied to the display connection.
 struct _XDisplay;
 struct _cairo_surface;
+struct X11DrawingVisual;
 
-// True when the display's default visual takes 32-bit pixels in the
-// image surface's layout (24-bit true colour).
-bool x11CanCopyImages(_XDisplay* display);
-void x11CopyImage(_XDisplay* display, unsigned long window, _cairo_surface* image, int x, int y, int width, int height);
+// `window` is in `visual` (see X11DrawingVisual.h).
+void x11CopyImage(_XDisplay* display, unsigned long window, const X11DrawingVisual& visual, _cairo_surface* image,
+                  int x, int y, int width, int height);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/gui/COptionMenu.h"
+#include "platform/x11/X11DrawingVisual.h"
 #include "platform/x11/X11EditorWindow.h"
 #include "platform/x11/X11ImageCopy.h"
 
@@ -53,10 +54,11 @@ bool choosable(COptionMenu* menu, int index) {
 }
 
 // Waits for the next event of the editor's connection; false once the
-// connection is broken (Xlib would wait for it for ever).
+// connection is broken (Xlib would wait for it for ever) or the editor's
+// window is gone (the host destroyed its window under the menu).
 bool nextEvent(const X11EditorWindow& owner, XEvent& event) {
     Display* dpy = owner.display();
-    while (!owner.connectionLost()) {
+    while (!owner.connectionLost() && !owner.gone()) {
         if (XPending(dpy) > 0) {
             XNextEvent(dpy, &event);
             return true;
@@ -98,7 +100,11 @@ bool X11MenuPresenter::openLevel(COptionMenu* menu, int rootX, int rootY) {
     const int count = menu ? menu->getNbEntries() : 0;
     if (count <= 0) return false;
     Display* dpy = owner.display();
-    const int screen = DefaultScreen(dpy);
+    // On the editor's screen, in a visual the menu's drawing is made for.
+    const int screen = owner.screen();
+    X11DrawingVisual visual;
+    if (!x11FindDrawingVisual(dpy, screen, DefaultVisual(dpy, screen), DefaultDepth(dpy, screen), visual))
+        return false;
 
     Level level;
     level.menu = menu;
@@ -122,10 +128,11 @@ bool X11MenuPresenter::openLevel(COptionMenu* menu, int rootX, int rootY) {
     attributes.override_redirect = True;
     attributes.save_under = True;
     attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask;
-    attributes.background_pixel = WhitePixel(dpy, screen);
-    level.window = XCreateWindow(dpy, RootWindow(dpy, screen), level.x, level.y, static_cast<unsigned>(level.width),
-                                 static_cast<unsigned>(level.height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                                 CWOverrideRedirect | CWSaveUnder | CWEventMask | CWBackPixel, &attributes);
+    attributes.background_pixel = 0xffffff;   // white in every visual the menu draws in
+    level.visual = visual;
+    level.window = x11CreateDrawingWindow(dpy, RootWindow(dpy, screen), screen, visual, level.x, level.y, level.width,
+                                          level.height, attributes,
+                                          CWOverrideRedirect | CWSaveUnder | CWEventMask | CWBackPixel, level.colormap);
     XStoreName(dpy, level.window, "tarvon-menu");
     level.image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, level.width, level.height);
     XMapRaised(dpy, level.window);
@@ -140,6 +147,7 @@ void X11MenuPresenter::closeLevelsFrom(size_t first) {
         Level& level = levels.back();
         cairo_surface_destroy(level.image);
         XDestroyWindow(dpy, level.window);
+        if (level.colormap) XFreeColormap(dpy, level.colormap);
         levels.pop_back();
     }
     if (first > 0 && first <= levels.size()) levels[first - 1].openSubmenuItem = -1;
@@ -236,18 +244,20 @@ void X11MenuPresenter::drawLevel(Level& level) {
         }
     }
     cairo_destroy(cr);
-    x11CopyImage(owner.display(), level.window, level.image, 0, 0, level.width, level.height);
+    x11CopyImage(owner.display(), level.window, level.visual, level.image, 0, 0, level.width, level.height);
     XFlush(owner.display());
 }
 
 int X11MenuPresenter::present(COptionMenu* menu, const CPoint& where, COptionMenu** chosenMenu) {
     if (!levels.empty()) return -1;   // one menu at a time
+    if (owner.gone() || owner.connectionLost()) return -1;
     Display* dpy = owner.display();
-    const Window root = DefaultRootWindow(dpy);
+    const Window root = RootWindow(dpy, owner.screen());
     int rootX = 0, rootY = 0;
     Window child;
-    XTranslateCoordinates(dpy, owner.windowId(), root, static_cast<int>(where.x), static_cast<int>(where.y), &rootX,
-                          &rootY, &child);
+    if (!XTranslateCoordinates(dpy, owner.windowId(), root, static_cast<int>(where.x), static_cast<int>(where.y),
+                               &rootX, &rootY, &child))
+        return -1;   // the editor's window is gone
     if (!openLevel(menu, rootX, rootY)) return -1;
 
     // The grabs route every click and key to the menus, so that a click
@@ -316,7 +326,11 @@ int X11MenuPresenter::present(COptionMenu* menu, const CPoint& where, COptionMen
                 break;
             }
             case DestroyNotify:
-                if (event.xdestroywindow.window == owner.windowId()) done = true;
+                // Gone for the editor too: it draws into it no more.
+                if (event.xdestroywindow.window == owner.windowId()) {
+                    owner.noteDestroyed();
+                    done = true;
+                }
                 break;
             default: break;
         }

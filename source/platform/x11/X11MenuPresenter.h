@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gui/CFrame.h"
+#include "platform/x11/X11DrawingVisual.h"
 
 class X11EditorWindow;
 struct _cairo_surface;
@@ -29,6 +30,8 @@ private:
     struct Level {
         VSTGUI::COptionMenu* menu = nullptr;
         unsigned long window = 0;
+        X11DrawingVisual visual;
+        unsigned long colormap = 0;   // the window's own, 0 when it shares the screen's
         _cairo_surface* image = nullptr;   // drawn here, then copied to the window
         int x = 0, y = 0, width = 0, height = 0;   // root coordinates
         int columnWidth = 0, rows = 0;

@@ -1,9 +1,10 @@
 // Two plug-in files in one host, each with its own copy of the editor's X
-// code and so its own process-wide I/O error handler chained to the one
-// before. Whatever the order in which their editors open and close and the
-// files are unloaded, a broken connection of the host's own still reaches
-// the host's handler: the handler Xlib calls never lies in an unloaded file
-// and the chain of handlers never turns back on itself.
+// code and so its own process-wide I/O error handler and X error handler
+// chained to the ones before. Whatever the order in which their editors open
+// and close and the files are unloaded, a failed request and a broken
+// connection of the host's own still reach the host's handlers, and the
+// editors' own troubles never do: the handler Xlib calls never lies in an
+// unloaded file and the chain of handlers never turns back on itself.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,6 +37,7 @@ constexpr int kHostHandlerMissed = 2;
 constexpr int kNoDisplay = 3;
 constexpr int kPluginFailed = 4;
 constexpr int kEditorReachedHost = 5;
+constexpr int kHostErrorHandlerMissed = 6;
 
 // The host's handler of broken connections, and what it was called for.
 Display* hostDisplay = nullptr;
@@ -49,10 +51,37 @@ int hostIOErrorHandler(Display* d) {
 // the process, so the child can tell what happened.
 void survive(Display*, void*) {}
 
+// The host's handler of failed requests, and what it was called for.
+int hostErrorCalls = 0;
+int foreignErrorCalls = 0;
+int hostErrorHandler(Display* d, XErrorEvent*) {
+    ++(d == hostDisplay ? hostErrorCalls : foreignErrorCalls);
+    return 0;
+}
+
+// A request of the host's that fails: a window it made and destroyed.
+void failARequest(TestDisplay& host) {
+    const Window gone = host.makeHostWindow(0, 0, 10, 10);
+    host.destroyWindow(gone);
+    XMapWindow(host.get(), gone);
+    XSync(host.get(), False);
+}
+
+// How the case ends, once its steps are done.
+enum class Ending {
+    // The server drops the host's connection.
+    HostConnectionKilled,
+    // The host (with an X error handler of its own) makes a request that
+    // fails; then its connection is killed, and with it the window of the
+    // second file's editor, which idles on.
+    FailedRequestThenKilledWhileTheSecondIdles,
+};
+
 // Runs the case in this (child) process and returns its exit code.
-int runCase(const Case& c) {
+int runCase(const Case& c, Ending ending) {
     alarm(60);   // handlers that call each other for ever end the child too
     XSetIOErrorHandler(&hostIOErrorHandler);   // as a host does at start
+    if (ending == Ending::FailedRequestThenKilledWhileTheSecondIdles) XSetErrorHandler(&hostErrorHandler);
     TestDisplay host, killer;
     if (!host.get() || !killer.get()) return kNoDisplay;
     hostDisplay = host.get();
@@ -93,12 +122,33 @@ int runCase(const Case& c) {
         }
     }
 
-    // The server drops the host's connection; the next request on it meets
-    // the broken connection.
-    const Window victim = host.makeHostWindow(0, 0, 10, 10);
-    XKillClient(killer.get(), victim);
-    killer.sync();
-    XSync(host.get(), False);
+    if (ending == Ending::FailedRequestThenKilledWhileTheSecondIdles) {
+        failARequest(host);
+        if (hostErrorCalls != 1) {
+            std::fprintf(stderr, "the host's error handler was not called for its failed request\n");
+            return kHostErrorHandlerMissed;
+        }
+        if (!openEditor(1)) return kPluginFailed;
+        XKillClient(killer.get(), windows[1]);
+        killer.sync();
+        for (int i = 0; i < 20; ++i) {
+            plugins[1]->dispatch(effEditIdle);   // on a window the server has destroyed
+            usleep(2000);
+        }
+        XSync(host.get(), False);
+        plugins[1]->dispatch(effEditClose);
+        if (foreignErrorCalls > 0) {
+            std::fprintf(stderr, "an editor's failed request reached the host's error handler\n");
+            return kEditorReachedHost;
+        }
+    } else {
+        // The server drops the host's connection; the next request on it
+        // meets the broken connection.
+        const Window victim = host.makeHostWindow(0, 0, 10, 10);
+        XKillClient(killer.get(), victim);
+        killer.sync();
+        XSync(host.get(), False);
+    }
     if (foreignDisplayCalls > 0) {
         std::fprintf(stderr, "an editor's broken connection reached the host's I/O error handler\n");
         return kEditorReachedHost;
@@ -126,7 +176,13 @@ protected:
 // process, whose death by a signal fails the test.
 TEST_P(XErrorHandlerTest, TheHostsHandlerIsCalledForItsBrokenConnection) {
     const Case& c = GetParam();
-    EXPECT_EXIT(_exit(runCase(c)), testing::ExitedWithCode(kHostHandlerCalled), "");
+    EXPECT_EXIT(_exit(runCase(c, Ending::HostConnectionKilled)), testing::ExitedWithCode(kHostHandlerCalled), "");
+}
+
+TEST_P(XErrorHandlerTest, TheHostsHandlersServeItsDisplayWhileTheOtherFilesEditorIdles) {
+    const Case& c = GetParam();
+    EXPECT_EXIT(_exit(runCase(c, Ending::FailedRequestThenKilledWhileTheSecondIdles)),
+                testing::ExitedWithCode(kHostHandlerCalled), "");
 }
 
 const Case kCases[] = {
@@ -148,5 +204,53 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Orders, XErrorHandlerTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A host's error handler set before the plug-in loads hears of the host's
+// own failed requests, with an editor open and after it closed, and never
+// of an editor's: neither of a window id the host gives that is no window,
+// nor of requests on an editor's window the host has destroyed. Once the
+// editor is closed the host's handler is the installed one again.
+int runHostErrorHandlerCase() {
+    alarm(60);
+    XSetErrorHandler(&hostErrorHandler);
+    TestDisplay host;
+    if (!host.get()) return kNoDisplay;
+    hostDisplay = host.get();
+    PluginInstance plugin, another;
+    if (!plugin.loaded() || !another.loaded()) return kPluginFailed;
+    const Window window = host.makeHostWindow(10, 10, 340, 200);
+    if (plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window)) != 1) return kPluginFailed;
+    if (!waitForEditorWindow(host, plugin, window)) return kPluginFailed;
+
+    failARequest(host);
+    const Window noWindow = host.makeHostWindow(0, 0, 10, 10);
+    host.destroyWindow(noWindow);
+    if (another.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(noWindow)) != 0) return kPluginFailed;
+    host.destroyWindow(window);
+    idleFor(plugin, 100);
+    plugin.dispatch(effEditClose);
+    failARequest(host);
+
+    if (foreignErrorCalls > 0) {
+        std::fprintf(stderr, "an editor's failed request reached the host's error handler\n");
+        return kEditorReachedHost;
+    }
+    if (hostErrorCalls != 2) {
+        std::fprintf(stderr, "the host's error handler was called %d times for its 2 failed requests\n",
+                     hostErrorCalls);
+        return kHostErrorHandlerMissed;
+    }
+    if (XSetErrorHandler(nullptr) != &hostErrorHandler) {
+        std::fprintf(stderr, "the host's error handler is not the installed one after the editor closed\n");
+        return kHostErrorHandlerMissed;
+    }
+    return kHostHandlerCalled;
+}
+
+TEST(HostErrorHandler, HearsOfTheHostsOwnFailedRequestsOnly) {
+    if (!TestDisplay().get()) GTEST_SKIP() << "no X display";
+    PointerLock lock;   // the host's windows would lie under other tests' pointer
+    EXPECT_EXIT(_exit(runHostErrorHandlerCase()), testing::ExitedWithCode(kHostHandlerCalled), "");
+}
 
 }  // namespace

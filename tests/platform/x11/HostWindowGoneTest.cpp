@@ -1,0 +1,224 @@
+// A host may destroy its window before it closes the plug-in's editor (as
+// when the window manager closes the plug-in's window), move it into
+// another window that is then destroyed, or lose its own connection to the
+// server, which destroys every window it made. The editor's window goes
+// with the host's. Whatever the host calls next, the process lives: no
+// request of the editor on its gone window ends it through Xlib's default
+// error handler (a host that sets none, as here), the host's close works,
+// and an editor opened again in a new window draws. Each case runs in a
+// child process on an X server of the test's own, so that an exit or a
+// crash fails the test.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "EmbeddingHost.h"
+#include "PrivateXServer.h"
+
+#include <unistd.h>
+
+namespace {
+
+using namespace x11test;
+
+constexpr int kHostWidth = 340, kHostHeight = 200;
+constexpr unsigned long kPanelBackground = 0x282c34;   // the test editor's frame colour
+constexpr int kMenuX = 215, kMenuY = 95;                // the test editor's menu control
+
+// The host's handler of broken connections, and what it was called for.
+Display* hostDisplay = nullptr;
+int hostIOErrors = 0;
+int foreignIOErrors = 0;   // displays that are not the host's
+int hostIOErrorHandler(Display* d) {
+    ++(d == hostDisplay ? hostIOErrors : foreignIOErrors);
+    return 0;
+}
+// Xlib's exit handler for the host's connection returns instead of ending
+// the process, so the child can tell what happened.
+void survive(Display*, void*) {}
+
+int failed(const char* why) {
+    std::fprintf(stderr, "%s\n", why);
+    return 1;
+}
+
+// The host's side of the display, as a host sets it up at start.
+struct Host {
+    explicit Host(const std::string& display) : connection(display.c_str()) {
+        // The editor's own connection goes to the same server.
+        setenv("DISPLAY", display.c_str(), 1);
+        hostDisplay = connection.get();
+        if (hostDisplay) XSetIOErrorExitHandler(hostDisplay, &survive, nullptr);
+    }
+    TestDisplay connection;
+};
+
+// Opens the plug-in's editor in a new window of `d`; the editor's window, 0
+// when it did not open.
+Window openEditor(TestDisplay& d, PluginInstance& plugin, Window& host, int x = 10, int y = 10) {
+    host = d.makeHostWindow(x, y, kHostWidth, kHostHeight);
+    if (plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(host)) != 1) return 0;
+    return waitForEditorWindow(d, plugin, host);
+}
+
+bool drawsThePanel(TestDisplay& d, PluginInstance& plugin, Window editor) {
+    return pumpUntil([&] { return d.pixels(editor, 5, 5, 1, 1) == std::vector<unsigned long>{kPanelBackground}; },
+                     [&] { plugin.dispatch(effEditIdle); });
+}
+
+enum class Loss { Destroyed, ReparentedIntoADestroyedWindow, HostConnectionKilled };
+enum class Then { Idles, IdlesWithSomethingToDraw, IdlesThenCloses, ClosesAtOnce, ClosesThenOpensInANewWindow };
+
+struct Case {
+    const char* name;
+    Loss loss;
+    Then then;
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+int runCase(const Case& c, const std::string& display) {
+    alarm(60);   // a hang ends the child too
+    XSetIOErrorHandler(&hostIOErrorHandler);
+    Host host(display);
+    TestDisplay& d = host.connection;
+    TestDisplay killer(display.c_str());
+    if (!d.get() || !killer.get()) return failed("no display");
+    PluginInstance plugin;
+    if (!plugin.loaded()) return failed("the test plug-in did not load");
+    Window window = 0;
+    if (!openEditor(d, plugin, window)) return failed("the editor did not open");
+
+    switch (c.loss) {
+        case Loss::Destroyed: d.destroyWindow(window); break;
+        case Loss::ReparentedIntoADestroyedWindow: {
+            const Window outer = d.makeHostWindow(400, 10, kHostWidth + 20, kHostHeight + 20);
+            XReparentWindow(d.get(), window, outer, 10, 10);
+            d.sync();
+            idleFor(plugin, 50);   // the editor goes on in its moved window
+            d.destroyWindow(outer);
+            break;
+        }
+        case Loss::HostConnectionKilled:
+            XKillClient(killer.get(), window);
+            killer.sync();
+            break;
+    }
+
+    switch (c.then) {
+        case Then::Idles: idleFor(plugin, 100); break;
+        case Then::IdlesWithSomethingToDraw:
+            for (int i = 0; i < 20; ++i) {
+                plugin.setParameter(0, static_cast<float>(i) / 20);   // the knob turns: a region to draw
+                plugin.dispatch(effEditIdle);
+            }
+            break;
+        case Then::IdlesThenCloses:
+            idleFor(plugin, 100);
+            plugin.dispatch(effEditClose);
+            break;
+        case Then::ClosesAtOnce: plugin.dispatch(effEditClose); break;
+        case Then::ClosesThenOpensInANewWindow: {
+            plugin.dispatch(effEditClose);
+            TestDisplay again(display.c_str());   // a host whose connection was killed makes a new one
+            Window second = 0;
+            const Window editor = openEditor(again, plugin, second, 40, 40);
+            if (!editor) return failed("the editor did not open again");
+            if (!drawsThePanel(again, plugin, editor)) return failed("the editor opened again draws no panel");
+            plugin.dispatch(effEditClose);
+            again.destroyWindow(second);
+            break;
+        }
+    }
+
+    if (c.loss == Loss::HostConnectionKilled) {
+        XSync(d.get(), False);   // the host meets its broken connection
+        if (hostIOErrors == 0) return failed("the host's I/O error handler was not called for its display");
+    }
+    if (foreignIOErrors > 0) return failed("an editor's connection reached the host's I/O error handler");
+    return 0;
+}
+
+class HostWindowGoneTest : public testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        server = std::make_unique<PrivateXServer>(std::vector<std::string>{"640x480x24"});
+        if (!server->running()) GTEST_SKIP() << "no Xvfb";
+    }
+    std::unique_ptr<PrivateXServer> server;
+};
+
+TEST_P(HostWindowGoneTest, TheProcessLivesAndTheEditorOpensAgain) {
+    EXPECT_EXIT(_exit(runCase(GetParam(), server->name())), testing::ExitedWithCode(0), "");
+}
+
+const Case kCases[] = {
+    {"DestroyedThenIdles", Loss::Destroyed, Then::Idles},
+    {"DestroyedThenIdlesWithSomethingToDraw", Loss::Destroyed, Then::IdlesWithSomethingToDraw},
+    {"DestroyedThenIdlesThenCloses", Loss::Destroyed, Then::IdlesThenCloses},
+    {"DestroyedThenClosesAtOnce", Loss::Destroyed, Then::ClosesAtOnce},
+    {"DestroyedThenClosesThenOpensInANewWindow", Loss::Destroyed, Then::ClosesThenOpensInANewWindow},
+    {"ReparentedIntoADestroyedWindowThenIdlesThenCloses", Loss::ReparentedIntoADestroyedWindow,
+     Then::IdlesThenCloses},
+    {"HostConnectionKilledThenIdlesThenCloses", Loss::HostConnectionKilled, Then::IdlesThenCloses},
+    {"HostConnectionKilledThenClosesThenOpensInANewWindow", Loss::HostConnectionKilled,
+     Then::ClosesThenOpensInANewWindow},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostWindowGoneTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The patch menu is open when the host's window goes: the menu closes with
+// nothing chosen and lets go of the pointer and the keyboard, the idle call
+// that opened it returns without drawing into the gone window, and the
+// host's close works.
+int runMenuCase(const std::string& display) {
+    alarm(60);
+    Host host(display);
+    TestDisplay& d = host.connection;
+    if (!d.get()) return failed("no display");
+    PluginInstance plugin;
+    if (!plugin.loaded()) return failed("the test plug-in did not load");
+    Window window = 0;
+    const Window editor = openEditor(d, plugin, window);
+    if (!editor) return failed("the editor did not open");
+
+    std::atomic<bool> menuOpened{false};
+    {
+        MenuUser user(
+            [&](TestDisplay& other) {
+                std::vector<Window> menus;
+                if (!waitForMenus(other, 1, menus)) return;
+                menuOpened = true;
+                other.destroyWindow(window);
+            },
+            display.c_str());
+        int x = 0, y = 0;
+        d.toRoot(editor, kMenuX, kMenuY, x, y);
+        d.movePointer(x, y);
+        d.button(1, true);
+        d.button(1, false);
+        pumpUntil([&] { return user.finished.load(); }, [&] { plugin.dispatch(effEditIdle); }, 10000);
+    }
+    if (!menuOpened) return failed("the pop-up menu did not open");
+    idleFor(plugin, 50);
+    float value = 0;
+    if (plugin.record.lastValueOf(2, value) > 0) return failed("a menu item was chosen");
+    if (!d.windowsNamed("tarvon-menu").empty()) return failed("a menu window is left");
+    if (d.pointerGrabbedElsewhere() || d.keyboardGrabbedElsewhere()) return failed("the menu's grab is left");
+    plugin.dispatch(effEditClose);
+    return 0;
+}
+
+TEST(HostWindowGoneUnderAMenu, TheMenuClosesWithNothingChosen) {
+    PrivateXServer server({"640x480x24"});
+    if (!server.running()) GTEST_SKIP() << "no Xvfb";
+    EXPECT_EXIT(_exit(runMenuCase(server.name())), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// Host windows of other kinds than a plain 24-bit window on the default
+// screen: an input-only window, windows on other screens of a server whose
+// screens differ in depth, a window of a 32-bit visual. The editor opens
+// where it can draw, and there looks as anywhere else, with its menus on its
+// own screen; where it cannot, effEditOpen answers 0 and the process goes
+// on. Each case runs in a child process on an X server of the test's own,
+// so that an exit or a crash fails the test.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "EmbeddingHost.h"
+#include "PrivateXServer.h"
+
+#include <unistd.h>
+
+namespace {
+
+using namespace x11test;
+
+constexpr int kEditorWidth = 300, kEditorHeight = 160;
+constexpr int kHostWidth = 340, kHostHeight = 200;
+constexpr unsigned long kPanelBackground = 0x282c34;   // the test editor's frame colour
+constexpr int kMenuX = 215, kMenuY = 95;                // the test editor's menu control
+
+int failed(const char* why) {
+    std::fprintf(stderr, "%s\n", why);
+    return 1;
+}
+
+bool drawsThePanel(TestDisplay& d, PluginInstance& plugin, Window editor) {
+    return pumpUntil([&] { return d.pixels(editor, 5, 5, 1, 1) == std::vector<unsigned long>{kPanelBackground}; },
+                     [&] { plugin.dispatch(effEditIdle); });
+}
+
+// Opens the editor in `host` (a window of `d`) and waits for its panel; the
+// editor's window, 0 when it did not open or draw.
+Window openAndDraw(TestDisplay& d, PluginInstance& plugin, Window host) {
+    if (plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(host)) != 1) return 0;
+    const Window editor = waitForEditorWindow(d, plugin, host);
+    return editor && drawsThePanel(d, plugin, editor) ? editor : 0;
+}
+
+// Clicks the menu control, lets the menu open on the screen of `d` (named
+// `displayName`) and closes it with Escape; false when it did not open
+// there, or opened on the screen `elsewhere` names.
+bool menuOpensAndCloses(TestDisplay& d, const std::string& displayName, const std::string& elsewhere,
+                        PluginInstance& plugin, Window editor) {
+    std::atomic<bool> opened{false}, strayed{false};
+    {
+        MenuUser user(
+            [&](TestDisplay& user) {
+                std::vector<Window> menus;
+                opened = waitForMenus(user, 1, menus);
+                if (!elsewhere.empty()) {
+                    TestDisplay other(elsewhere.c_str());
+                    strayed = !other.windowsNamed("tarvon-menu").empty();
+                }
+                user.key(XK_Escape);   // closes the menu wherever it opened
+            },
+            displayName.c_str());
+        int x = 0, y = 0;
+        d.toRoot(editor, kMenuX, kMenuY, x, y);
+        d.movePointer(x, y);
+        d.button(1, true);
+        d.button(1, false);
+        pumpUntil([&] { return user.finished.load(); }, [&] { plugin.dispatch(effEditIdle); }, 10000);
+    }
+    idleFor(plugin, 30);
+    if (!opened) std::fprintf(stderr, "the menu did not open on the editor's screen\n");
+    if (strayed) std::fprintf(stderr, "the menu opened on another screen\n");
+    return opened && !strayed && d.windowsNamed("tarvon-menu").empty();
+}
+
+// --- Parents the editor cannot draw in
+
+enum class Parent { InputOnlyWindow, PlainWindow };
+
+struct RefusedCase {
+    const char* name;
+    std::vector<std::string> screens;
+    Parent parent;
+    int refusedScreen;   // where the refused parent lies
+    int usableScreen;    // a 24-bit screen of the same server, where the editor then opens
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+int runRefusedCase(const RefusedCase& c, const PrivateXServer& server) {
+    alarm(60);
+    setenv("DISPLAY", server.name().c_str(), 1);   // the editor's connection: the server's default screen
+    TestDisplay refusedHost(server.name(c.refusedScreen).c_str());
+    TestDisplay usableHost(server.name(c.usableScreen).c_str());
+    if (!refusedHost.get() || !usableHost.get()) return failed("no display");
+    PluginInstance plugin;
+    if (!plugin.loaded()) return failed("the test plug-in did not load");
+
+    const Window refused = c.parent == Parent::InputOnlyWindow
+                               ? refusedHost.makeInputOnlyWindow(10, 10, kHostWidth, kHostHeight)
+                               : refusedHost.makeHostWindow(10, 10, kHostWidth, kHostHeight);
+    if (plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(refused)) != 0)
+        return failed("the editor opened in a window it cannot draw in");
+    idleFor(plugin, 50);
+    plugin.dispatch(effEditClose);
+    refusedHost.sync();
+
+    const Window usable = usableHost.makeHostWindow(10, 10, kHostWidth, kHostHeight);
+    if (!openAndDraw(usableHost, plugin, usable)) return failed("the editor did not open and draw in a usable window");
+    plugin.dispatch(effEditClose);
+    return 0;
+}
+
+class RefusedParentTest : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedParentTest, OpenAnswersZeroAndTheEditorOpensLaterInAUsableWindow) {
+    const RefusedCase& c = GetParam();
+    PrivateXServer server(c.screens);
+    if (!server.running()) GTEST_SKIP() << "no Xvfb";
+    EXPECT_EXIT(_exit(runRefusedCase(c, server)), testing::ExitedWithCode(0), "");
+}
+
+const RefusedCase kRefused[] = {
+    {"InputOnly", {"640x480x24"}, Parent::InputOnlyWindow, 0, 0},
+    {"SixteenBitSecondScreen", {"640x480x24", "640x480x16"}, Parent::PlainWindow, 1, 0},
+    {"SixteenBitDefaultScreen", {"640x480x16", "640x480x24"}, Parent::PlainWindow, 0, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Parents, RefusedParentTest, testing::ValuesIn(kRefused),
+                         [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// --- Parents the editor draws in
+
+// A host window on the second screen of a 24/24 server, the editor's
+// connection naming the first: the editor draws there, and its pop-up menu
+// opens on the second screen, next to it.
+int runSecondScreen(const PrivateXServer& server) {
+    alarm(60);
+    setenv("DISPLAY", server.name().c_str(), 1);
+    TestDisplay host(server.name(1).c_str());
+    if (!host.get()) return failed("no display");
+    PluginInstance plugin;
+    if (!plugin.loaded()) return failed("the test plug-in did not load");
+    const Window window = host.makeHostWindow(10, 10, kHostWidth, kHostHeight);
+    const Window editor = openAndDraw(host, plugin, window);
+    if (!editor) return failed("the editor did not open and draw on the second screen");
+    if (!menuOpensAndCloses(host, server.name(1), server.name(0), plugin, editor))
+        return failed("the menu did not open and close on the second screen");
+    plugin.dispatch(effEditClose);
+    return 0;
+}
+
+TEST(ParentWindowTest, AParentOnTheSecondScreenHasTheEditorAndItsMenusThere) {
+    PrivateXServer server({"640x480x24", "640x480x24"});
+    if (!server.running()) GTEST_SKIP() << "no Xvfb";
+    EXPECT_EXIT(_exit(runSecondScreen(server)), testing::ExitedWithCode(0), "");
+}
+
+// Host windows of visuals other than the screen's own: a 32-bit one (as
+// compositing toolkits' windows may have), a 24-bit DirectColor one. The
+// panel in them reads back pixel for pixel as in a plain 24-bit window,
+// the menu opens and closes, and the editor closes.
+struct VisualCase {
+    const char* name;
+    int depth;
+    int visualClass;
+};
+void PrintTo(const VisualCase& c, std::ostream* os) { *os << c.name; }
+
+int runOtherVisualParent(const VisualCase& c, const PrivateXServer& server) {
+    alarm(60);
+    setenv("DISPLAY", server.name().c_str(), 1);
+    TestDisplay host(server.name().c_str());
+    if (!host.get()) return failed("no display");
+    PluginInstance plugin;
+    if (!plugin.loaded()) return failed("the test plug-in did not load");
+
+    const Window plain = host.makeHostWindow(10, 10, kHostWidth, kHostHeight);
+    Window editor = openAndDraw(host, plugin, plain);
+    if (!editor) return failed("the editor did not open in a 24-bit window");
+    idleFor(plugin, 50);
+    const std::vector<unsigned long> expected = host.pixels(editor, 0, 0, kEditorWidth, kEditorHeight);
+    plugin.dispatch(effEditClose);
+    host.destroyWindow(plain);
+
+    const Window other = host.makeHostWindowOfVisual(c.depth, c.visualClass, 10, 10, kHostWidth, kHostHeight);
+    if (!other) return failed("the server has no such visual");
+    editor = openAndDraw(host, plugin, other);
+    if (!editor) return failed("the editor did not open");
+    idleFor(plugin, 50);
+    if (host.pixels(editor, 0, 0, kEditorWidth, kEditorHeight) != expected)
+        return failed("the panel differs from the panel in a plain 24-bit window");
+    if (!menuOpensAndCloses(host, server.name(), "", plugin, editor))
+        return failed("the menu did not open and close");
+    plugin.dispatch(effEditClose);
+    host.destroyWindow(other);
+    return 0;
+}
+
+class OtherVisualParentTest : public testing::TestWithParam<VisualCase> {};
+
+TEST_P(OtherVisualParentTest, ShowsThePanelAsAPlain24BitWindow) {
+    PrivateXServer server({"640x480x24"});
+    if (!server.running()) GTEST_SKIP() << "no Xvfb";
+    EXPECT_EXIT(_exit(runOtherVisualParent(GetParam(), server)), testing::ExitedWithCode(0), "");
+}
+
+const VisualCase kVisuals[] = {
+    {"ThirtyTwoBitTrueColor", 32, TrueColor},
+    {"TwentyFourBitDirectColor", 24, DirectColor},
+};
+
+INSTANTIATE_TEST_SUITE_P(Visuals, OtherVisualParentTest, testing::ValuesIn(kVisuals),
+                         [](const testing::TestParamInfo<VisualCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
