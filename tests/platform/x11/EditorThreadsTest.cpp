@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "EmbeddingHost.h"
+#include "HostXHandlers.h"
 #include "PrivateXServer.h"
 
 #include <unistd.h>
@@ -30,27 +31,16 @@ using namespace x11test;
 
 constexpr auto kRunFor = std::chrono::seconds(2);
 
-int failed(const char* why) {
-    std::fprintf(stderr, "%s\n", why);
-    return 1;
-}
-
-Display* hostDisplay = nullptr;
-std::atomic<int> hostErrors{0}, foreignErrors{0};
-int hostErrorHandler(Display* d, XErrorEvent*) {
-    ++(d == hostDisplay ? hostErrors : foreignErrors);
-    return 0;
-}
 
 int runThreads(const std::string& display) {
     alarm(120);
     setenv("DISPLAY", display.c_str(), 1);
     XSetErrorHandler(&hostErrorHandler);   // as a host does at start
     TestDisplay host(display.c_str());
-    if (!host.get()) return failed("no display");
-    hostDisplay = host.get();
+    if (!host.get()) return childFails("no display");
+    setHostDisplay(host.get());
     PluginInstance drawing, refusing;
-    if (!drawing.loaded() || !refusing.loaded()) return failed("the test plug-in did not load");
+    if (!drawing.loaded() || !refusing.loaded()) return childFails("the test plug-in did not load");
     std::atomic<bool> stop{false};
     std::atomic<int> opened{0}, refused{0}, wrong{0};
 
@@ -97,26 +87,22 @@ int runThreads(const std::string& display) {
         }
         XFreePixmap(dpy, pixmap);
     });
-    // The host's own requests that fail: on a window it made and destroyed.
-    const Window gone = host.makeHostWindow(0, 0, 10, 10);
-    host.destroyWindow(gone);
-    hostErrors = 0;
+    // The host's own requests that fail.
     int failedRequests = 0;
     const auto end = std::chrono::steady_clock::now() + kRunFor;
     while (std::chrono::steady_clock::now() < end) {
-        XMapWindow(host.get(), gone);
-        XSync(host.get(), False);
+        failAHostRequest(host.get());
         ++failedRequests;
     }
     stop = true;
     opener.join();
     asker.join();
-    if (wrong > 0) return failed("an editor opened where it should not, or not where it should");
-    if (opened == 0 || refused == 0) return failed("a thread did not get to work");
-    if (foreignErrors > 0) return failed("an editor's failed request reached the host's error handler");
-    if (hostErrors != failedRequests) {
-        std::fprintf(stderr, "the host's error handler heard of %d of its %d failed requests\n", hostErrors.load(),
-                     failedRequests);
+    if (wrong > 0) return childFails("an editor opened where it should not, or not where it should");
+    if (opened == 0 || refused == 0) return childFails("a thread did not get to work");
+    if (hostErrorCalls.foreign > 0) return childFails("an editor's failed request reached the host's error handler");
+    if (hostErrorCalls.own != failedRequests) {
+        std::fprintf(stderr, "the host's error handler heard of %d of its %d failed requests\n",
+                     hostErrorCalls.own.load(), failedRequests);
         return 1;
     }
     return 0;

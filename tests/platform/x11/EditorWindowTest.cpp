@@ -181,9 +181,7 @@ void EditorWindowTest::useMenu(PluginInstance& plugin, Window editor,
     {
         // A menu that the script leaves open keeps this thread in it.
         testsupport::Watchdog dog("the pop-up menu's close");
-        MenuUser user(script);
-        click(editor, kMenuCentre);
-        pumpUntil([&] { return user.finished.load(); }, [&] { plugin.dispatch(effEditIdle); }, 5000);
+        clickAndAnswerMenu(*display, plugin, editor, kMenuCentre.x, kMenuCentre.y, script);
     }
     idleFor(plugin, 50);
     TestDisplay check;

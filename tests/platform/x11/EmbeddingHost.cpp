@@ -3,6 +3,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -77,20 +78,23 @@ TestDisplay::~TestDisplay() {
     if (dpy) XCloseDisplay(dpy);
 }
 
-Window TestDisplay::makeHostWindow(int x, int y, int width, int height) {
-    XSetWindowAttributes a{};
-    a.override_redirect = True;   // placed where asked, window manager or not
-    a.background_pixel = WhitePixel(dpy, DefaultScreen(dpy));
-    a.event_mask = StructureNotifyMask;
-    const Window w = XCreateWindow(dpy, DefaultRootWindow(dpy), x, y, static_cast<unsigned>(width),
-                                   static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                                   CWOverrideRedirect | CWBackPixel | CWEventMask, &a);
+Window TestDisplay::mapAndWait(Window w) {
     XMapRaised(dpy, w);
     XEvent e;
     do {
         XWindowEvent(dpy, w, StructureNotifyMask, &e);
     } while (e.type != MapNotify);
     return w;
+}
+
+Window TestDisplay::makeHostWindow(int x, int y, int width, int height) {
+    XSetWindowAttributes a{};
+    a.override_redirect = True;   // placed where asked, window manager or not
+    a.background_pixel = WhitePixel(dpy, DefaultScreen(dpy));
+    a.event_mask = StructureNotifyMask;
+    return mapAndWait(XCreateWindow(dpy, DefaultRootWindow(dpy), x, y, static_cast<unsigned>(width),
+                                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                    CWOverrideRedirect | CWBackPixel | CWEventMask, &a));
 }
 
 Window TestDisplay::makeHostWindowOfVisual(int depth, int visualClass, int x, int y, int width, int height) {
@@ -102,30 +106,18 @@ Window TestDisplay::makeHostWindowOfVisual(int depth, int visualClass, int x, in
     a.border_pixel = 0;
     a.background_pixel = 0xffffffff;
     a.event_mask = StructureNotifyMask;
-    const Window w = XCreateWindow(dpy, DefaultRootWindow(dpy), x, y, static_cast<unsigned>(width),
-                                   static_cast<unsigned>(height), 0, depth, InputOutput, info.visual,
-                                   CWOverrideRedirect | CWColormap | CWBorderPixel | CWBackPixel | CWEventMask, &a);
-    XMapRaised(dpy, w);
-    XEvent e;
-    do {
-        XWindowEvent(dpy, w, StructureNotifyMask, &e);
-    } while (e.type != MapNotify);
-    return w;
+    return mapAndWait(XCreateWindow(dpy, DefaultRootWindow(dpy), x, y, static_cast<unsigned>(width),
+                                    static_cast<unsigned>(height), 0, depth, InputOutput, info.visual,
+                                    CWOverrideRedirect | CWColormap | CWBorderPixel | CWBackPixel | CWEventMask, &a));
 }
 
 Window TestDisplay::makeInputOnlyWindow(int x, int y, int width, int height) {
     XSetWindowAttributes a{};
     a.override_redirect = True;
     a.event_mask = StructureNotifyMask;
-    const Window w = XCreateWindow(dpy, DefaultRootWindow(dpy), x, y, static_cast<unsigned>(width),
-                                   static_cast<unsigned>(height), 0, 0, InputOnly, CopyFromParent,
-                                   CWOverrideRedirect | CWEventMask, &a);
-    XMapRaised(dpy, w);
-    XEvent e;
-    do {
-        XWindowEvent(dpy, w, StructureNotifyMask, &e);
-    } while (e.type != MapNotify);
-    return w;
+    return mapAndWait(XCreateWindow(dpy, DefaultRootWindow(dpy), x, y, static_cast<unsigned>(width),
+                                    static_cast<unsigned>(height), 0, 0, InputOnly, CopyFromParent,
+                                    CWOverrideRedirect | CWEventMask, &a));
 }
 
 void TestDisplay::destroyWindow(Window w) {
@@ -254,6 +246,17 @@ bool pumpUntil(const std::function<bool()>& done, const std::function<void()>& s
     }
 }
 
+bool drawsThePanel(TestDisplay& d, PluginInstance& plugin, Window editor) {
+    const std::vector<unsigned long> background{testeditor::kBackground};
+    return pumpUntil([&] { return d.pixels(editor, 5, 5, 1, 1) == background; },
+                     [&] { plugin.dispatch(effEditIdle); });
+}
+
+int childFails(const char* why) {
+    std::fprintf(stderr, "%s\n", why);
+    return 1;
+}
+
 void idleFor(PluginInstance& plugin, int ms) {
     pumpUntil([] { return false; }, [&] { plugin.dispatch(effEditIdle); }, ms);
 }
@@ -268,6 +271,17 @@ Window waitForEditorWindow(TestDisplay& d, PluginInstance& plugin, Window host) 
         },
         [&] { plugin.dispatch(effEditIdle); });
     return editor && d.viewable(editor) ? editor : 0;
+}
+
+void clickAndAnswerMenu(TestDisplay& d, PluginInstance& plugin, Window editor, int x, int y,
+                        const std::function<void(TestDisplay&)>& script, const char* display) {
+    MenuUser user(script, display);
+    int rootX = 0, rootY = 0;
+    d.toRoot(editor, x, y, rootX, rootY);
+    d.movePointer(rootX, rootY);
+    d.button(1, true);
+    d.button(1, false);
+    pumpUntil([&] { return user.finished.load(); }, [&] { plugin.dispatch(effEditIdle); }, 10000);
 }
 
 bool waitForMenus(TestDisplay& d, size_t count, std::vector<Window>& menus) {

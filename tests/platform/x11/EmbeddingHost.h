@@ -94,6 +94,8 @@ public:
 
 private:
     Window unmappedWindow();
+    // Maps w raised and waits until it is mapped.
+    Window mapAndWait(Window w);
 
     Display* dpy;
     Window unmapped = 0;
@@ -102,6 +104,21 @@ private:
 // Runs `step` (an idle call) every few milliseconds until `done` holds or
 // the time is up; returns whether it held.
 bool pumpUntil(const std::function<bool()>& done, const std::function<void()>& step, int timeoutMs = 3000);
+
+// What the tests know of the test plug-in's editor (plugin/TestEditorPlugin.cpp).
+namespace testeditor {
+constexpr int kWidth = 300, kHeight = 160;
+constexpr unsigned long kBackground = 0x282c34;   // its frame's colour, as a 24-bit window reads back
+constexpr int kMenuX = 215, kMenuY = 95;          // its menu control
+}  // namespace testeditor
+
+// Idles the plug-in until its editor's window `editor` shows the panel;
+// false when it never does.
+bool drawsThePanel(TestDisplay& d, PluginInstance& plugin, Window editor);
+
+// For cases run in a child process: tells why on stderr and returns the
+// child's exit code for a failure.
+int childFails(const char* why);
 
 // Calls the plug-in's idle every few milliseconds for `ms`.
 void idleFor(PluginInstance& plugin, int ms);
@@ -129,6 +146,11 @@ public:
 private:
     std::thread thread;
 };
+
+// Clicks (x, y) of `editor`, where a control opens a pop-up menu, and idles
+// the plug-in until `script` (a MenuUser's, on `display`) has answered it.
+void clickAndAnswerMenu(TestDisplay& d, PluginInstance& plugin, Window editor, int x, int y,
+                        const std::function<void(TestDisplay&)>& script, const char* display = nullptr);
 
 // Waits for `count` menu windows on d's default screen and for the menu's
 // grab of the pointer and the keyboard: the window shows before the grab is

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "EmbeddingHost.h"
+#include "HostXHandlers.h"
 #include "PrivateXServer.h"
 
 #include <unistd.h>
@@ -28,33 +29,15 @@ namespace {
 using namespace x11test;
 
 constexpr int kHostWidth = 340, kHostHeight = 200;
-constexpr unsigned long kPanelBackground = 0x282c34;   // the test editor's frame colour
-constexpr int kMenuX = 215, kMenuY = 95;                // the test editor's menu control
-
-// The host's handler of broken connections, and what it was called for.
-Display* hostDisplay = nullptr;
-int hostIOErrors = 0;
-int foreignIOErrors = 0;   // displays that are not the host's
-int hostIOErrorHandler(Display* d) {
-    ++(d == hostDisplay ? hostIOErrors : foreignIOErrors);
-    return 0;
-}
-// Xlib's exit handler for the host's connection returns instead of ending
-// the process, so the child can tell what happened.
-void survive(Display*, void*) {}
-
-int failed(const char* why) {
-    std::fprintf(stderr, "%s\n", why);
-    return 1;
-}
+using testeditor::kMenuX;
+using testeditor::kMenuY;
 
 // The host's side of the display, as a host sets it up at start.
 struct Host {
     explicit Host(const std::string& display) : connection(display.c_str()) {
         // The editor's own connection goes to the same server.
         setenv("DISPLAY", display.c_str(), 1);
-        hostDisplay = connection.get();
-        if (hostDisplay) XSetIOErrorExitHandler(hostDisplay, &survive, nullptr);
+        setHostDisplay(connection.get());
     }
     TestDisplay connection;
 };
@@ -65,11 +48,6 @@ Window openEditor(TestDisplay& d, PluginInstance& plugin, Window& host, int x = 
     host = d.makeHostWindow(x, y, kHostWidth, kHostHeight);
     if (plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(host)) != 1) return 0;
     return waitForEditorWindow(d, plugin, host);
-}
-
-bool drawsThePanel(TestDisplay& d, PluginInstance& plugin, Window editor) {
-    return pumpUntil([&] { return d.pixels(editor, 5, 5, 1, 1) == std::vector<unsigned long>{kPanelBackground}; },
-                     [&] { plugin.dispatch(effEditIdle); });
 }
 
 enum class Loss { Destroyed, ReparentedIntoADestroyedWindow, HostConnectionKilled };
@@ -88,11 +66,11 @@ int runCase(const Case& c, const std::string& display) {
     Host host(display);
     TestDisplay& d = host.connection;
     TestDisplay killer(display.c_str());
-    if (!d.get() || !killer.get()) return failed("no display");
+    if (!d.get() || !killer.get()) return childFails("no display");
     PluginInstance plugin;
-    if (!plugin.loaded()) return failed("the test plug-in did not load");
+    if (!plugin.loaded()) return childFails("the test plug-in did not load");
     Window window = 0;
-    if (!openEditor(d, plugin, window)) return failed("the editor did not open");
+    if (!openEditor(d, plugin, window)) return childFails("the editor did not open");
 
     switch (c.loss) {
         case Loss::Destroyed: d.destroyWindow(window); break;
@@ -128,8 +106,8 @@ int runCase(const Case& c, const std::string& display) {
             TestDisplay again(display.c_str());   // a host whose connection was killed makes a new one
             Window second = 0;
             const Window editor = openEditor(again, plugin, second, 40, 40);
-            if (!editor) return failed("the editor did not open again");
-            if (!drawsThePanel(again, plugin, editor)) return failed("the editor opened again draws no panel");
+            if (!editor) return childFails("the editor did not open again");
+            if (!drawsThePanel(again, plugin, editor)) return childFails("the editor opened again draws no panel");
             plugin.dispatch(effEditClose);
             again.destroyWindow(second);
             break;
@@ -138,9 +116,9 @@ int runCase(const Case& c, const std::string& display) {
 
     if (c.loss == Loss::HostConnectionKilled) {
         XSync(d.get(), False);   // the host meets its broken connection
-        if (hostIOErrors == 0) return failed("the host's I/O error handler was not called for its display");
+        if (hostIOErrorCalls.own == 0) return childFails("the host's I/O error handler was not called for its display");
     }
-    if (foreignIOErrors > 0) return failed("an editor's connection reached the host's I/O error handler");
+    if (hostIOErrorCalls.foreign > 0) return childFails("an editor's connection reached the host's I/O error handler");
     return 0;
 }
 
@@ -181,36 +159,29 @@ int runMenuCase(const std::string& display) {
     alarm(60);
     Host host(display);
     TestDisplay& d = host.connection;
-    if (!d.get()) return failed("no display");
+    if (!d.get()) return childFails("no display");
     PluginInstance plugin;
-    if (!plugin.loaded()) return failed("the test plug-in did not load");
+    if (!plugin.loaded()) return childFails("the test plug-in did not load");
     Window window = 0;
     const Window editor = openEditor(d, plugin, window);
-    if (!editor) return failed("the editor did not open");
+    if (!editor) return childFails("the editor did not open");
 
     std::atomic<bool> menuOpened{false};
-    {
-        MenuUser user(
-            [&](TestDisplay& other) {
-                std::vector<Window> menus;
-                if (!waitForMenus(other, 1, menus)) return;
-                menuOpened = true;
-                other.destroyWindow(window);
-            },
-            display.c_str());
-        int x = 0, y = 0;
-        d.toRoot(editor, kMenuX, kMenuY, x, y);
-        d.movePointer(x, y);
-        d.button(1, true);
-        d.button(1, false);
-        pumpUntil([&] { return user.finished.load(); }, [&] { plugin.dispatch(effEditIdle); }, 10000);
-    }
-    if (!menuOpened) return failed("the pop-up menu did not open");
+    clickAndAnswerMenu(
+        d, plugin, editor, kMenuX, kMenuY,
+        [&](TestDisplay& other) {
+            std::vector<Window> menus;
+            if (!waitForMenus(other, 1, menus)) return;
+            menuOpened = true;
+            other.destroyWindow(window);
+        },
+        display.c_str());
+    if (!menuOpened) return childFails("the pop-up menu did not open");
     idleFor(plugin, 50);
     float value = 0;
-    if (plugin.record.lastValueOf(2, value) > 0) return failed("a menu item was chosen");
-    if (!d.windowsNamed("tarvon-menu").empty()) return failed("a menu window is left");
-    if (d.pointerGrabbedElsewhere() || d.keyboardGrabbedElsewhere()) return failed("the menu's grab is left");
+    if (plugin.record.lastValueOf(2, value) > 0) return childFails("a menu item was chosen");
+    if (!d.windowsNamed("tarvon-menu").empty()) return childFails("a menu window is left");
+    if (d.pointerGrabbedElsewhere() || d.keyboardGrabbedElsewhere()) return childFails("the menu's grab is left");
     plugin.dispatch(effEditClose);
     return 0;
 }

@@ -26,20 +26,9 @@ namespace {
 
 using namespace x11test;
 
-constexpr int kEditorWidth = 300, kEditorHeight = 160;
 constexpr int kHostWidth = 340, kHostHeight = 200;
-constexpr unsigned long kPanelBackground = 0x282c34;   // the test editor's frame colour
-constexpr int kMenuX = 215, kMenuY = 95;                // the test editor's menu control
-
-int failed(const char* why) {
-    std::fprintf(stderr, "%s\n", why);
-    return 1;
-}
-
-bool drawsThePanel(TestDisplay& d, PluginInstance& plugin, Window editor) {
-    return pumpUntil([&] { return d.pixels(editor, 5, 5, 1, 1) == std::vector<unsigned long>{kPanelBackground}; },
-                     [&] { plugin.dispatch(effEditIdle); });
-}
+using testeditor::kMenuX;
+using testeditor::kMenuY;
 
 // Opens the editor in `host` (a window of `d`) and waits for its panel; the
 // editor's window, 0 when it did not open or draw.
@@ -55,25 +44,18 @@ Window openAndDraw(TestDisplay& d, PluginInstance& plugin, Window host) {
 bool menuOpensAndCloses(TestDisplay& d, const std::string& displayName, const std::string& elsewhere,
                         PluginInstance& plugin, Window editor) {
     std::atomic<bool> opened{false}, strayed{false};
-    {
-        MenuUser user(
-            [&](TestDisplay& user) {
-                std::vector<Window> menus;
-                opened = waitForMenus(user, 1, menus);
-                if (!elsewhere.empty()) {
-                    TestDisplay other(elsewhere.c_str());
-                    strayed = !other.windowsNamed("tarvon-menu").empty();
-                }
-                user.key(XK_Escape);   // closes the menu wherever it opened
-            },
-            displayName.c_str());
-        int x = 0, y = 0;
-        d.toRoot(editor, kMenuX, kMenuY, x, y);
-        d.movePointer(x, y);
-        d.button(1, true);
-        d.button(1, false);
-        pumpUntil([&] { return user.finished.load(); }, [&] { plugin.dispatch(effEditIdle); }, 10000);
-    }
+    clickAndAnswerMenu(
+        d, plugin, editor, kMenuX, kMenuY,
+        [&](TestDisplay& user) {
+            std::vector<Window> menus;
+            opened = waitForMenus(user, 1, menus);
+            if (!elsewhere.empty()) {
+                TestDisplay other(elsewhere.c_str());
+                strayed = !other.windowsNamed("tarvon-menu").empty();
+            }
+            user.key(XK_Escape);   // closes the menu wherever it opened
+        },
+        displayName.c_str());
     idleFor(plugin, 30);
     if (!opened) std::fprintf(stderr, "the menu did not open on the editor's screen\n");
     if (strayed) std::fprintf(stderr, "the menu opened on another screen\n");
@@ -98,21 +80,21 @@ int runRefusedCase(const RefusedCase& c, const PrivateXServer& server) {
     setenv("DISPLAY", server.name().c_str(), 1);   // the editor's connection: the server's default screen
     TestDisplay refusedHost(server.name(c.refusedScreen).c_str());
     TestDisplay usableHost(server.name(c.usableScreen).c_str());
-    if (!refusedHost.get() || !usableHost.get()) return failed("no display");
+    if (!refusedHost.get() || !usableHost.get()) return childFails("no display");
     PluginInstance plugin;
-    if (!plugin.loaded()) return failed("the test plug-in did not load");
+    if (!plugin.loaded()) return childFails("the test plug-in did not load");
 
     const Window refused = c.parent == Parent::InputOnlyWindow
                                ? refusedHost.makeInputOnlyWindow(10, 10, kHostWidth, kHostHeight)
                                : refusedHost.makeHostWindow(10, 10, kHostWidth, kHostHeight);
     if (plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(refused)) != 0)
-        return failed("the editor opened in a window it cannot draw in");
+        return childFails("the editor opened in a window it cannot draw in");
     idleFor(plugin, 50);
     plugin.dispatch(effEditClose);
     refusedHost.sync();
 
     const Window usable = usableHost.makeHostWindow(10, 10, kHostWidth, kHostHeight);
-    if (!openAndDraw(usableHost, plugin, usable)) return failed("the editor did not open and draw in a usable window");
+    if (!openAndDraw(usableHost, plugin, usable)) return childFails("the editor did not open and draw in a usable window");
     plugin.dispatch(effEditClose);
     return 0;
 }
@@ -144,14 +126,14 @@ int runSecondScreen(const PrivateXServer& server) {
     alarm(60);
     setenv("DISPLAY", server.name().c_str(), 1);
     TestDisplay host(server.name(1).c_str());
-    if (!host.get()) return failed("no display");
+    if (!host.get()) return childFails("no display");
     PluginInstance plugin;
-    if (!plugin.loaded()) return failed("the test plug-in did not load");
+    if (!plugin.loaded()) return childFails("the test plug-in did not load");
     const Window window = host.makeHostWindow(10, 10, kHostWidth, kHostHeight);
     const Window editor = openAndDraw(host, plugin, window);
-    if (!editor) return failed("the editor did not open and draw on the second screen");
+    if (!editor) return childFails("the editor did not open and draw on the second screen");
     if (!menuOpensAndCloses(host, server.name(1), server.name(0), plugin, editor))
-        return failed("the menu did not open and close on the second screen");
+        return childFails("the menu did not open and close on the second screen");
     plugin.dispatch(effEditClose);
     return 0;
 }
@@ -177,27 +159,27 @@ int runOtherVisualParent(const VisualCase& c, const PrivateXServer& server) {
     alarm(60);
     setenv("DISPLAY", server.name().c_str(), 1);
     TestDisplay host(server.name().c_str());
-    if (!host.get()) return failed("no display");
+    if (!host.get()) return childFails("no display");
     PluginInstance plugin;
-    if (!plugin.loaded()) return failed("the test plug-in did not load");
+    if (!plugin.loaded()) return childFails("the test plug-in did not load");
 
     const Window plain = host.makeHostWindow(10, 10, kHostWidth, kHostHeight);
     Window editor = openAndDraw(host, plugin, plain);
-    if (!editor) return failed("the editor did not open in a 24-bit window");
+    if (!editor) return childFails("the editor did not open in a 24-bit window");
     idleFor(plugin, 50);
-    const std::vector<unsigned long> expected = host.pixels(editor, 0, 0, kEditorWidth, kEditorHeight);
+    const std::vector<unsigned long> expected = host.pixels(editor, 0, 0, testeditor::kWidth, testeditor::kHeight);
     plugin.dispatch(effEditClose);
     host.destroyWindow(plain);
 
     const Window other = host.makeHostWindowOfVisual(c.depth, c.visualClass, 10, 10, kHostWidth, kHostHeight);
-    if (!other) return failed("the server has no such visual");
+    if (!other) return childFails("the server has no such visual");
     editor = openAndDraw(host, plugin, other);
-    if (!editor) return failed("the editor did not open");
+    if (!editor) return childFails("the editor did not open");
     idleFor(plugin, 50);
-    if (host.pixels(editor, 0, 0, kEditorWidth, kEditorHeight) != expected)
-        return failed("the panel differs from the panel in a plain 24-bit window");
+    if (host.pixels(editor, 0, 0, testeditor::kWidth, testeditor::kHeight) != expected)
+        return childFails("the panel differs from the panel in a plain 24-bit window");
     if (!menuOpensAndCloses(host, server.name(), "", plugin, editor))
-        return failed("the menu did not open and close");
+        return childFails("the menu did not open and close");
     plugin.dispatch(effEditClose);
     host.destroyWindow(other);
     return 0;

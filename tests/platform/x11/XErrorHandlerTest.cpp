@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "EmbeddingHost.h"
+#include "HostXHandlers.h"
 
 #include <unistd.h>
 
@@ -39,34 +40,6 @@ constexpr int kPluginFailed = 4;
 constexpr int kEditorReachedHost = 5;
 constexpr int kHostErrorHandlerMissed = 6;
 
-// The host's handler of broken connections, and what it was called for.
-Display* hostDisplay = nullptr;
-int hostHandlerCalls = 0;
-int foreignDisplayCalls = 0;   // displays that are not the host's
-int hostIOErrorHandler(Display* d) {
-    ++(d == hostDisplay ? hostHandlerCalls : foreignDisplayCalls);
-    return 0;
-}
-// Xlib's exit handler for the host's connection returns instead of ending
-// the process, so the child can tell what happened.
-void survive(Display*, void*) {}
-
-// The host's handler of failed requests, and what it was called for.
-int hostErrorCalls = 0;
-int foreignErrorCalls = 0;
-int hostErrorHandler(Display* d, XErrorEvent*) {
-    ++(d == hostDisplay ? hostErrorCalls : foreignErrorCalls);
-    return 0;
-}
-
-// A request of the host's that fails: a window it made and destroyed.
-void failARequest(TestDisplay& host) {
-    const Window gone = host.makeHostWindow(0, 0, 10, 10);
-    host.destroyWindow(gone);
-    XMapWindow(host.get(), gone);
-    XSync(host.get(), False);
-}
-
 // How the case ends, once its steps are done.
 enum class Ending {
     // The server drops the host's connection.
@@ -84,8 +57,7 @@ int runCase(const Case& c, Ending ending) {
     if (ending == Ending::FailedRequestThenKilledWhileTheSecondIdles) XSetErrorHandler(&hostErrorHandler);
     TestDisplay host, killer;
     if (!host.get() || !killer.get()) return kNoDisplay;
-    hostDisplay = host.get();
-    XSetIOErrorExitHandler(host.get(), &survive, nullptr);
+    setHostDisplay(host.get());
 
     std::unique_ptr<PluginInstance> plugins[2] = {std::make_unique<PluginInstance>(TARVON_TEST_EDITOR_PLUGIN),
                                                   std::make_unique<PluginInstance>(TARVON_TEST_EDITOR_PLUGIN2)};
@@ -123,21 +95,18 @@ int runCase(const Case& c, Ending ending) {
     }
 
     if (ending == Ending::FailedRequestThenKilledWhileTheSecondIdles) {
-        failARequest(host);
-        if (hostErrorCalls != 1) {
+        failAHostRequest(host.get());
+        if (hostErrorCalls.own != 1) {
             std::fprintf(stderr, "the host's error handler was not called for its failed request\n");
             return kHostErrorHandlerMissed;
         }
         if (!openEditor(1)) return kPluginFailed;
         XKillClient(killer.get(), windows[1]);
         killer.sync();
-        for (int i = 0; i < 20; ++i) {
-            plugins[1]->dispatch(effEditIdle);   // on a window the server has destroyed
-            usleep(2000);
-        }
+        idleFor(*plugins[1], 40);   // on a window the server has destroyed
         XSync(host.get(), False);
         plugins[1]->dispatch(effEditClose);
-        if (foreignErrorCalls > 0) {
+        if (hostErrorCalls.foreign > 0) {
             std::fprintf(stderr, "an editor's failed request reached the host's error handler\n");
             return kEditorReachedHost;
         }
@@ -149,11 +118,11 @@ int runCase(const Case& c, Ending ending) {
         killer.sync();
         XSync(host.get(), False);
     }
-    if (foreignDisplayCalls > 0) {
+    if (hostIOErrorCalls.foreign > 0) {
         std::fprintf(stderr, "an editor's broken connection reached the host's I/O error handler\n");
         return kEditorReachedHost;
     }
-    if (hostHandlerCalls == 0) {
+    if (hostIOErrorCalls.own == 0) {
         std::fprintf(stderr, "the host's I/O error handler was not called for its display\n");
         return kHostHandlerMissed;
     }
@@ -215,29 +184,29 @@ int runHostErrorHandlerCase() {
     XSetErrorHandler(&hostErrorHandler);
     TestDisplay host;
     if (!host.get()) return kNoDisplay;
-    hostDisplay = host.get();
+    setHostDisplay(host.get());
     PluginInstance plugin, another;
     if (!plugin.loaded() || !another.loaded()) return kPluginFailed;
     const Window window = host.makeHostWindow(10, 10, 340, 200);
     if (plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window)) != 1) return kPluginFailed;
     if (!waitForEditorWindow(host, plugin, window)) return kPluginFailed;
 
-    failARequest(host);
+    failAHostRequest(host.get());
     const Window noWindow = host.makeHostWindow(0, 0, 10, 10);
     host.destroyWindow(noWindow);
     if (another.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(noWindow)) != 0) return kPluginFailed;
     host.destroyWindow(window);
     idleFor(plugin, 100);
     plugin.dispatch(effEditClose);
-    failARequest(host);
+    failAHostRequest(host.get());
 
-    if (foreignErrorCalls > 0) {
+    if (hostErrorCalls.foreign > 0) {
         std::fprintf(stderr, "an editor's failed request reached the host's error handler\n");
         return kEditorReachedHost;
     }
-    if (hostErrorCalls != 2) {
+    if (hostErrorCalls.own != 2) {
         std::fprintf(stderr, "the host's error handler was called %d times for its 2 failed requests\n",
-                     hostErrorCalls);
+                     hostErrorCalls.own.load());
         return kHostErrorHandlerMissed;
     }
     if (XSetErrorHandler(nullptr) != &hostErrorHandler) {
