@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -38,6 +39,9 @@ struct ChainLink {
         inChain = true;
     }
 
+    // Xlib offers no exchange that compares first: a handler another thread
+    // installs between the two calls below (another plug-in file's) is
+    // replaced by the one it was set over.
     void leave() {
         const Handler current = install(previous);
         if (current == own)
@@ -55,6 +59,10 @@ struct Registry {
     struct Entry {
         Display* display;
         X11Connection* connection;
+        // The thread closing the display, which frees it: from then on its
+        // address may come back from another thread's XOpenDisplay, and only
+        // the close's own errors, on the closing thread, are this entry's.
+        std::thread::id closingOn;
     };
     std::mutex lock;
     Entry entries[kMaxConnections] = {};   // in the order enrolled
@@ -65,9 +73,18 @@ struct Registry {
     // The newest connection on d: a closed display's address may come back
     // from the next XOpenDisplay before the closed one is withdrawn.
     X11Connection* connectionOf(Display* d) const {
-        for (int i = count; i-- > 0;)
-            if (entries[i].display == d) return entries[i].connection;
+        const std::thread::id self = std::this_thread::get_id();
+        for (int i = count; i-- > 0;) {
+            const Entry& e = entries[i];
+            if (e.display == d && (e.closingOn == std::thread::id() || e.closingOn == self)) return e.connection;
+        }
         return nullptr;
+    }
+
+    Entry* entryOf(const X11Connection* connection) {
+        Entry* end = entries + count;
+        Entry* at = std::find_if(entries, end, [&](const Entry& e) { return e.connection == connection; });
+        return at == end ? nullptr : at;
     }
 };
 
@@ -129,19 +146,23 @@ bool enrol(Display* d, X11Connection* connection) {
         r.brokenConnections.join();
         r.protocolErrors.join();
     }
-    r.entries[r.count++] = {d, connection};
+    r.entries[r.count++] = {d, connection, std::thread::id()};
     return true;
+}
+
+void markClosing(X11Connection* connection) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    if (Registry::Entry* e = r.entryOf(connection)) e->closingOn = std::this_thread::get_id();
 }
 
 // Removes the connection; the last one gives the handlers back.
 void withdraw(X11Connection* connection) {
     Registry& r = registry();
     std::lock_guard<std::mutex> guard(r.lock);
-    Registry::Entry* end = r.entries + r.count;
-    Registry::Entry* at =
-        std::find_if(r.entries, end, [&](const Registry::Entry& e) { return e.connection == connection; });
-    if (at == end) return;
-    std::copy(at + 1, end, at);   // the order of enrolment stays
+    Registry::Entry* at = r.entryOf(connection);
+    if (!at) return;
+    std::copy(at + 1, r.entries + r.count, at);   // the order of enrolment stays
     if (--r.count > 0) return;
     r.protocolErrors.leave();
     r.brokenConnections.leave();
@@ -169,6 +190,7 @@ X11Connection::~X11Connection() {
     // A broken connection is still closed: Xlib sends nothing on it then.
     // The errors of the last requests, which the close waits for, still
     // reach our handler: the connection is withdrawn only afterwards.
+    markClosing(this);
     XCloseDisplay(dpy);
     withdraw(this);
 }

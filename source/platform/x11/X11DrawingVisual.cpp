@@ -30,9 +30,9 @@ bool x11FindDrawingVisual(Display* dpy, int screen, Visual* parentVisual, int pa
     wanted.green_mask = kGreen;
     wanted.blue_mask = kBlue;
     int count = 0;
-    XVisualInfo* matches = XGetVisualInfo(
-        dpy, VisualScreenMask | VisualDepthMask | VisualClassMask | VisualRedMaskMask | VisualGreenMaskMask | VisualBlueMaskMask,
-        &wanted, &count);
+    const long fields = VisualScreenMask | VisualDepthMask | VisualClassMask | VisualRedMaskMask |
+                        VisualGreenMaskMask | VisualBlueMaskMask;
+    XVisualInfo* matches = XGetVisualInfo(dpy, fields, &wanted, &count);
     const bool any = matches && count > 0;
     if (any) found = {matches[0].visual, matches[0].depth, false};
     if (matches) XFree(matches);
@@ -45,7 +45,8 @@ Window x11CreateDrawingWindow(Display* dpy, Window parent, int screen, const X11
     colormap = 0;
     const unsigned w = static_cast<unsigned>(width), h = static_cast<unsigned>(height);
     if (visual.parents)
-        return XCreateWindow(dpy, parent, x, y, w, h, 0, CopyFromParent, InputOutput, CopyFromParent, mask, &attributes);
+        return XCreateWindow(dpy, parent, x, y, w, h, 0, CopyFromParent, InputOutput, CopyFromParent, mask,
+                             &attributes);
     colormap = XCreateColormap(dpy, RootWindow(dpy, screen), visual.visual, AllocNone);
     attributes.colormap = colormap;
     attributes.border_pixel = 0;

@@ -162,7 +162,8 @@ int X11MenuPresenter::itemAt(const Level& level, int localX, int localY) const {
     return index < level.menu->getNbEntries() ? index : -1;
 }
 
-bool X11MenuPresenter::hit(int rootX, int rootY, size_t& levelIndex, int& item) const {
+bool X11MenuPresenter::hit(unsigned long root, int rootX, int rootY, size_t& levelIndex, int& item) const {
+    if (root != RootWindow(owner.display(), owner.screen())) return false;
     // Sub-menus lie above their parents: the deepest level is tried first.
     for (size_t i = levels.size(); i-- > 0;) {
         const Level& l = levels[i];
@@ -292,10 +293,11 @@ int X11MenuPresenter::present(COptionMenu* menu, const CPoint& where, COptionMen
             }
             case MotionNotify:
                 while (XCheckTypedEvent(dpy, MotionNotify, &event)) {}
-                if (hit(event.xmotion.x_root, event.xmotion.y_root, levelIndex, item)) hover(levelIndex, item);
+                if (hit(event.xmotion.root, event.xmotion.x_root, event.xmotion.y_root, levelIndex, item))
+                    hover(levelIndex, item);
                 break;
             case ButtonPress:
-                if (!hit(event.xbutton.x_root, event.xbutton.y_root, levelIndex, item)) {
+                if (!hit(event.xbutton.root, event.xbutton.x_root, event.xbutton.y_root, levelIndex, item)) {
                     done = true;   // a click outside every menu cancels
                     break;
                 }
@@ -304,7 +306,8 @@ int X11MenuPresenter::present(COptionMenu* menu, const CPoint& where, COptionMen
                 break;
             case ButtonRelease: {
                 const bool deliberate = pressedInside || monotonicMilliseconds() - openedAt > kReleaseChoosesAfterMs;
-                if (deliberate && hit(event.xbutton.x_root, event.xbutton.y_root, levelIndex, item) &&
+                const XButtonEvent& b = event.xbutton;
+                if (deliberate && hit(b.root, b.x_root, b.y_root, levelIndex, item) &&
                     choosable(levels[levelIndex].menu, item) && !levels[levelIndex].menu->getSubMenu(item)) {
                     result = item;
                     resultMenu = levels[levelIndex].menu;

@@ -42,8 +42,10 @@ private:
     bool openLevel(VSTGUI::COptionMenu* menu, int rootX, int rootY);
     void closeLevelsFrom(size_t first);
     void drawLevel(Level& level);
-    // The level and item under a root position; false outside every menu.
-    bool hit(int rootX, int rootY, size_t& level, int& item) const;
+    // The level and item under a position of the root window `root`; false
+    // outside every menu. The grabbed pointer may go to another screen,
+    // whose positions are outside too.
+    bool hit(unsigned long root, int rootX, int rootY, size_t& level, int& item) const;
     void hover(size_t level, int item);
     int itemAt(const Level& level, int localX, int localY) const;
 

@@ -6,9 +6,9 @@
 // connection, with an error handler of its own. A failed request on one
 // editor's connection is that connection's own: the other editor's requests
 // go on, the host's handler hears of every failed request of the host's and
-// of none of the editors', and nothing ends the process. The host does not
-// call XInitThreads, as many do not. The case runs in a child process on an
-// X server of the test's own, so that an exit or a crash fails the test.
+// of none of the editors', and nothing ends the process. The case runs in a
+// child process on an X server of the test's own, so that an exit or a crash
+// fails the test.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -110,7 +110,8 @@ int runThreads(const std::string& display) {
 
 TEST(EditorThreads, OneOpensEditorsWhileAnotherGivesIdsThatAreNoWindows) {
     PrivateXServer server({"640x480x24"});
-    if (!server.running()) GTEST_SKIP() << "no Xvfb";
+    if (!server.available()) GTEST_SKIP() << "no Xvfb";
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
     EXPECT_EXIT(_exit(runThreads(server.name())), testing::ExitedWithCode(0), "");
 }
 

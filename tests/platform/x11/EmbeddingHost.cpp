@@ -157,6 +157,16 @@ std::vector<unsigned long> TestDisplay::pixels(Window w, int x, int y, int width
     return result;
 }
 
+unsigned long TestDisplay::shownColour(Window w, unsigned long pixel) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(dpy, w, &a)) return 0;
+    XColor colour{};
+    colour.pixel = pixel;
+    XQueryColors(dpy, a.colormap, &colour, 1);
+    return (static_cast<unsigned long>(colour.red >> 8) << 16) | (static_cast<unsigned long>(colour.green >> 8) << 8) |
+           (colour.blue >> 8);
+}
+
 std::vector<Window> TestDisplay::windowsNamed(const char* name) {
     std::vector<Window> found;
     for (Window w : children(DefaultRootWindow(dpy))) {

@@ -69,6 +69,8 @@ public:
     void toRoot(Window w, int x, int y, int& rootX, int& rootY);
     // The pixels of a region of w, as 32-bit values.
     std::vector<unsigned long> pixels(Window w, int x, int y, int width, int height);
+    // The colour (0xRRGGBB) a pixel value of w shows as, through w's colormap.
+    unsigned long shownColour(Window w, unsigned long pixel);
     // Top-level windows whose name is `name`.
     std::vector<Window> windowsNamed(const char* name);
     void geometry(Window w, int& x, int& y, int& width, int& height);

@@ -4,10 +4,11 @@
 // server, which destroys every window it made. The editor's window goes
 // with the host's. Whatever the host calls next, the process lives: no
 // request of the editor on its gone window ends it through Xlib's default
-// error handler (a host that sets none, as here), the host's close works,
-// and an editor opened again in a new window draws. Each case runs in a
-// child process on an X server of the test's own, so that an exit or a
-// crash fails the test.
+// error handler (a host that sets none, as here), the editor asks nothing
+// more of the gone window nor draws into it (at most the one request that
+// finds it gone fails), the host's close works, and an editor opened again
+// in a new window draws. Each case runs in a child process on an X server
+// of the test's own, so that an exit or a crash fails the test.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -71,6 +72,7 @@ int runCase(const Case& c, const std::string& display) {
     if (!plugin.loaded()) return childFails("the test plug-in did not load");
     Window window = 0;
     if (!openEditor(d, plugin, window)) return childFails("the editor did not open");
+    countEditorErrors();
 
     switch (c.loss) {
         case Loss::Destroyed: d.destroyWindow(window); break;
@@ -119,6 +121,11 @@ int runCase(const Case& c, const std::string& display) {
         if (hostIOErrorCalls.own == 0) return childFails("the host's I/O error handler was not called for its display");
     }
     if (hostIOErrorCalls.foreign > 0) return childFails("an editor's connection reached the host's I/O error handler");
+    if (editorErrorsCounted() > 1) {
+        std::fprintf(stderr, "%d requests of the editor failed: it went on with its gone window\n",
+                     editorErrorsCounted());
+        return 1;
+    }
     return 0;
 }
 
@@ -126,7 +133,8 @@ class HostWindowGoneTest : public testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
         server = std::make_unique<PrivateXServer>(std::vector<std::string>{"640x480x24"});
-        if (!server->running()) GTEST_SKIP() << "no Xvfb";
+        if (!server->available()) GTEST_SKIP() << "no Xvfb";
+        ASSERT_TRUE(server->running()) << "Xvfb did not start";
     }
     std::unique_ptr<PrivateXServer> server;
 };
@@ -153,8 +161,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostWindowGoneTest, testing::ValuesIn(kCases),
 
 // The patch menu is open when the host's window goes: the menu closes with
 // nothing chosen and lets go of the pointer and the keyboard, the idle call
-// that opened it returns without drawing into the gone window, and the
-// host's close works.
+// that opened it returns without drawing into the gone window (the menu
+// read the window's DestroyNotify and tells the window: no request of the
+// editor fails), and the host's close works.
 int runMenuCase(const std::string& display) {
     alarm(60);
     Host host(display);
@@ -165,6 +174,7 @@ int runMenuCase(const std::string& display) {
     Window window = 0;
     const Window editor = openEditor(d, plugin, window);
     if (!editor) return childFails("the editor did not open");
+    countEditorErrors();
 
     std::atomic<bool> menuOpened{false};
     clickAndAnswerMenu(
@@ -183,12 +193,14 @@ int runMenuCase(const std::string& display) {
     if (!d.windowsNamed("tarvon-menu").empty()) return childFails("a menu window is left");
     if (d.pointerGrabbedElsewhere() || d.keyboardGrabbedElsewhere()) return childFails("the menu's grab is left");
     plugin.dispatch(effEditClose);
+    if (editorErrorsCounted() > 0) return childFails("the editor drew into or asked about its gone window");
     return 0;
 }
 
 TEST(HostWindowGoneUnderAMenu, TheMenuClosesWithNothingChosen) {
     PrivateXServer server({"640x480x24"});
-    if (!server.running()) GTEST_SKIP() << "no Xvfb";
+    if (!server.available()) GTEST_SKIP() << "no Xvfb";
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
     EXPECT_EXIT(_exit(runMenuCase(server.name())), testing::ExitedWithCode(0), "");
 }
 

@@ -8,6 +8,14 @@ std::atomic<Display*> hostDisplay{nullptr};
 
 void survive(Display*, void*) {}
 
+XErrorHandler below = nullptr;
+std::atomic<int> editorErrors{0};
+
+int countingHandler(Display* d, XErrorEvent* e) {
+    if (d != hostDisplay.load()) ++editorErrors;
+    return below ? below(d, e) : 0;
+}
+
 }  // namespace
 
 HandlerCalls hostIOErrorCalls;
@@ -27,6 +35,13 @@ void setHostDisplay(Display* d) {
     hostDisplay = d;
     if (d) XSetIOErrorExitHandler(d, &survive, nullptr);
 }
+
+void countEditorErrors() {
+    editorErrors = 0;
+    below = XSetErrorHandler(&countingHandler);
+}
+
+int editorErrorsCounted() { return editorErrors; }
 
 void failAHostRequest(Display* d) {
     XSetWindowAttributes a{};

@@ -23,6 +23,13 @@ int hostErrorHandler(Display* d, XErrorEvent* e);
 // happened once the connection broke.
 void setHostDisplay(Display* d);
 
+// Sets a handler over the installed one, as a toolkit that starts after an
+// editor opened does, which counts the errors of displays other than the
+// host's (the editors') and hands every error down to the handler it was
+// set over: the editors' requests that fail become countable.
+void countEditorErrors();
+int editorErrorsCounted();
+
 // A request of the host's that fails: mapping a window it made and destroyed.
 void failAHostRequest(Display* d);
 

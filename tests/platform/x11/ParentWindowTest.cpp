@@ -19,6 +19,7 @@
 
 #include "EmbeddingHost.h"
 #include "PrivateXServer.h"
+#include "platform/x11/X11MenuPresenter.h"
 
 #include <unistd.h>
 
@@ -94,7 +95,8 @@ int runRefusedCase(const RefusedCase& c, const PrivateXServer& server) {
     refusedHost.sync();
 
     const Window usable = usableHost.makeHostWindow(10, 10, kHostWidth, kHostHeight);
-    if (!openAndDraw(usableHost, plugin, usable)) return childFails("the editor did not open and draw in a usable window");
+    if (!openAndDraw(usableHost, plugin, usable))
+        return childFails("the editor did not open and draw in a usable window");
     plugin.dispatch(effEditClose);
     return 0;
 }
@@ -104,7 +106,8 @@ class RefusedParentTest : public testing::TestWithParam<RefusedCase> {};
 TEST_P(RefusedParentTest, OpenAnswersZeroAndTheEditorOpensLaterInAUsableWindow) {
     const RefusedCase& c = GetParam();
     PrivateXServer server(c.screens);
-    if (!server.running()) GTEST_SKIP() << "no Xvfb";
+    if (!server.available()) GTEST_SKIP() << "no Xvfb";
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
     EXPECT_EXIT(_exit(runRefusedCase(c, server)), testing::ExitedWithCode(0), "");
 }
 
@@ -121,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(Parents, RefusedParentTest, testing::ValuesIn(kRefused)
 
 // A host window on the second screen of a 24/24 server, the editor's
 // connection naming the first: the editor draws there, and its pop-up menu
-// opens on the second screen, next to it.
+// opens on the second screen, next to it. The menu's grab follows the
+// pointer onto the first screen, where a click at the place of one of its
+// items is a click outside it, which chooses nothing.
 int runSecondScreen(const PrivateXServer& server) {
     alarm(60);
     setenv("DISPLAY", server.name().c_str(), 1);
@@ -134,20 +139,43 @@ int runSecondScreen(const PrivateXServer& server) {
     if (!editor) return childFails("the editor did not open and draw on the second screen");
     if (!menuOpensAndCloses(host, server.name(1), server.name(0), plugin, editor))
         return childFails("the menu did not open and close on the second screen");
+
+    plugin.record = HostRecord();
+    std::atomic<bool> opened{false};
+    clickAndAnswerMenu(
+        host, plugin, editor, kMenuX, kMenuY,
+        [&](TestDisplay& user) {
+            std::vector<Window> menus;
+            if (!(opened = waitForMenus(user, 1, menus))) return;
+            int x = 0, y = 0, width = 0, height = 0;
+            user.geometry(menus[0], x, y, width, height);
+            TestDisplay first(server.name(0).c_str());
+            constexpr int kRow = X11MenuPresenter::kRowHeight, kBorder = X11MenuPresenter::kBorder;
+            first.movePointer(x + kBorder + 20, y + kBorder + kRow + kRow / 2);   // the second item's place
+            first.button(1, true);
+            first.button(1, false);
+        },
+        server.name(1).c_str());
+    float value = -1;
+    if (!opened) return childFails("the menu did not open the second time");
+    if (plugin.record.lastValueOf(2, value) > 0) return childFails("a click on the other screen chose an item");
+    if (!host.windowsNamed("tarvon-menu").empty()) return childFails("the menu stayed open");
     plugin.dispatch(effEditClose);
     return 0;
 }
 
 TEST(ParentWindowTest, AParentOnTheSecondScreenHasTheEditorAndItsMenusThere) {
     PrivateXServer server({"640x480x24", "640x480x24"});
-    if (!server.running()) GTEST_SKIP() << "no Xvfb";
+    if (!server.available()) GTEST_SKIP() << "no Xvfb";
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
     EXPECT_EXIT(_exit(runSecondScreen(server)), testing::ExitedWithCode(0), "");
 }
 
 // Host windows of visuals other than the screen's own: a 32-bit one (as
 // compositing toolkits' windows may have), a 24-bit DirectColor one. The
-// panel in them reads back pixel for pixel as in a plain 24-bit window,
-// the menu opens and closes, and the editor closes.
+// panel in them reads back pixel for pixel as in a plain 24-bit window and
+// its pixels show the same colours, the menu opens and closes, and the
+// editor closes.
 struct VisualCase {
     const char* name;
     int depth;
@@ -168,6 +196,8 @@ int runOtherVisualParent(const VisualCase& c, const PrivateXServer& server) {
     if (!editor) return childFails("the editor did not open in a 24-bit window");
     idleFor(plugin, 50);
     const std::vector<unsigned long> expected = host.pixels(editor, 0, 0, testeditor::kWidth, testeditor::kHeight);
+    if (host.shownColour(editor, testeditor::kBackground) != testeditor::kBackground)
+        return childFails("the panel's pixels show other colours in a plain 24-bit window");
     plugin.dispatch(effEditClose);
     host.destroyWindow(plain);
 
@@ -178,6 +208,8 @@ int runOtherVisualParent(const VisualCase& c, const PrivateXServer& server) {
     idleFor(plugin, 50);
     if (host.pixels(editor, 0, 0, testeditor::kWidth, testeditor::kHeight) != expected)
         return childFails("the panel differs from the panel in a plain 24-bit window");
+    if (host.shownColour(editor, testeditor::kBackground) != testeditor::kBackground)
+        return childFails("the panel's pixels show other colours than in a plain 24-bit window");
     if (!menuOpensAndCloses(host, server.name(), "", plugin, editor))
         return childFails("the menu did not open and close");
     plugin.dispatch(effEditClose);
@@ -189,7 +221,8 @@ class OtherVisualParentTest : public testing::TestWithParam<VisualCase> {};
 
 TEST_P(OtherVisualParentTest, ShowsThePanelAsAPlain24BitWindow) {
     PrivateXServer server({"640x480x24"});
-    if (!server.running()) GTEST_SKIP() << "no Xvfb";
+    if (!server.available()) GTEST_SKIP() << "no Xvfb";
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
     EXPECT_EXIT(_exit(runOtherVisualParent(GetParam(), server)), testing::ExitedWithCode(0), "");
 }
 

@@ -3,14 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-
-extern char** environ;
+#include <sstream>
 
 namespace x11test {
 
@@ -18,15 +17,29 @@ namespace {
 
 constexpr int kStartTimeoutMs = 20000;   // a busy machine starts it slowly
 
+std::string findOnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        const std::string candidate = (folder.empty() ? "." : folder) + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return "";
+}
+
 }  // namespace
 
 PrivateXServer::PrivateXServer(const std::vector<std::string>& screens) {
+    const std::string xvfb = findOnPath("Xvfb");
+    installed = !xvfb.empty();
+    if (!installed) return;
     // The server writes its display number to this pipe once it takes
     // clients (it picks a free number itself, so parallel tests never meet).
     int ready[2];
     if (pipe(ready) != 0) return;
     const std::string fd = std::to_string(ready[1]);
-    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> args = {xvfb, "-displayfd", fd, "-nolisten", "tcp", "-noreset"};
     for (size_t i = 0; i < screens.size(); ++i) {
         args.push_back("-screen");
         args.push_back(std::to_string(i));
@@ -35,17 +48,22 @@ PrivateXServer::PrivateXServer(const std::vector<std::string>& screens) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, ready[0]);
-    // Its chatter (keymap warnings) is not the test's.
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const bool spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t parent = getpid();
+    pid = fork();
+    if (pid == 0) {
+        // The server ends with the test, even one killed outright.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(1);
+        close(ready[0]);
+        // Its chatter (keymap warnings) is not the test's.
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
     close(ready[1]);
-    if (!spawned) {
-        pid = -1;
+    if (pid < 0) {
         close(ready[0]);
         return;
     }

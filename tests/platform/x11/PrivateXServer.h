@@ -18,6 +18,8 @@ public:
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;
 
+    // Xvfb is installed (where it is not, the tests that need it skip).
+    bool available() const { return installed; }
     // Ready for clients.
     bool running() const { return number >= 0; }
     // ":N", or ":N.S", which makes screen S a client's default screen.
@@ -25,6 +27,7 @@ public:
     std::string name(int screen) const;
 
 private:
+    bool installed = false;
     pid_t pid = -1;
     int number = -1;
 };
