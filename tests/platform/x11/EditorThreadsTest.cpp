@@ -109,10 +109,8 @@ int runThreads(const std::string& display) {
 }
 
 TEST(EditorThreads, OneOpensEditorsWhileAnotherGivesIdsThatAreNoWindows) {
-    PrivateXServer server({"640x480x24"});
-    if (!server.available()) GTEST_SKIP() << "no Xvfb";
-    ASSERT_TRUE(server.running()) << "Xvfb did not start";
-    EXPECT_EXIT(_exit(runThreads(server.name())), testing::ExitedWithCode(0), "");
+    expectChildPassesOnPrivateServer({"640x480x24"},
+                                     [](const PrivateXServer& server) { return runThreads(server.name()); });
 }
 
 }  // namespace

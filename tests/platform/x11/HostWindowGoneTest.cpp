@@ -14,7 +14,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -129,18 +128,12 @@ int runCase(const Case& c, const std::string& display) {
     return 0;
 }
 
-class HostWindowGoneTest : public testing::TestWithParam<Case> {
-protected:
-    void SetUp() override {
-        server = std::make_unique<PrivateXServer>(std::vector<std::string>{"640x480x24"});
-        if (!server->available()) GTEST_SKIP() << "no Xvfb";
-        ASSERT_TRUE(server->running()) << "Xvfb did not start";
-    }
-    std::unique_ptr<PrivateXServer> server;
-};
+class HostWindowGoneTest : public testing::TestWithParam<Case> {};
 
 TEST_P(HostWindowGoneTest, TheProcessLivesAndTheEditorOpensAgain) {
-    EXPECT_EXIT(_exit(runCase(GetParam(), server->name())), testing::ExitedWithCode(0), "");
+    const Case& c = GetParam();
+    expectChildPassesOnPrivateServer({"640x480x24"},
+                                     [&](const PrivateXServer& server) { return runCase(c, server.name()); });
 }
 
 const Case kCases[] = {
@@ -198,10 +191,8 @@ int runMenuCase(const std::string& display) {
 }
 
 TEST(HostWindowGoneUnderAMenu, TheMenuClosesWithNothingChosen) {
-    PrivateXServer server({"640x480x24"});
-    if (!server.available()) GTEST_SKIP() << "no Xvfb";
-    ASSERT_TRUE(server.running()) << "Xvfb did not start";
-    EXPECT_EXIT(_exit(runMenuCase(server.name())), testing::ExitedWithCode(0), "");
+    expectChildPassesOnPrivateServer({"640x480x24"},
+                                     [](const PrivateXServer& server) { return runMenuCase(server.name()); });
 }
 
 }  // namespace

@@ -105,10 +105,8 @@ class RefusedParentTest : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedParentTest, OpenAnswersZeroAndTheEditorOpensLaterInAUsableWindow) {
     const RefusedCase& c = GetParam();
-    PrivateXServer server(c.screens);
-    if (!server.available()) GTEST_SKIP() << "no Xvfb";
-    ASSERT_TRUE(server.running()) << "Xvfb did not start";
-    EXPECT_EXIT(_exit(runRefusedCase(c, server)), testing::ExitedWithCode(0), "");
+    expectChildPassesOnPrivateServer(c.screens,
+                                     [&](const PrivateXServer& server) { return runRefusedCase(c, server); });
 }
 
 const RefusedCase kRefused[] = {
@@ -165,10 +163,7 @@ int runSecondScreen(const PrivateXServer& server) {
 }
 
 TEST(ParentWindowTest, AParentOnTheSecondScreenHasTheEditorAndItsMenusThere) {
-    PrivateXServer server({"640x480x24", "640x480x24"});
-    if (!server.available()) GTEST_SKIP() << "no Xvfb";
-    ASSERT_TRUE(server.running()) << "Xvfb did not start";
-    EXPECT_EXIT(_exit(runSecondScreen(server)), testing::ExitedWithCode(0), "");
+    expectChildPassesOnPrivateServer({"640x480x24", "640x480x24"}, &runSecondScreen);
 }
 
 // Host windows of visuals other than the screen's own: a 32-bit one (as
@@ -220,10 +215,9 @@ int runOtherVisualParent(const VisualCase& c, const PrivateXServer& server) {
 class OtherVisualParentTest : public testing::TestWithParam<VisualCase> {};
 
 TEST_P(OtherVisualParentTest, ShowsThePanelAsAPlain24BitWindow) {
-    PrivateXServer server({"640x480x24"});
-    if (!server.available()) GTEST_SKIP() << "no Xvfb";
-    ASSERT_TRUE(server.running()) << "Xvfb did not start";
-    EXPECT_EXIT(_exit(runOtherVisualParent(GetParam(), server)), testing::ExitedWithCode(0), "");
+    const VisualCase& c = GetParam();
+    expectChildPassesOnPrivateServer({"640x480x24"},
+                                     [&](const PrivateXServer& server) { return runOtherVisualParent(c, server); });
 }
 
 const VisualCase kVisuals[] = {

@@ -1,5 +1,7 @@
 #include "PrivateXServer.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -91,5 +93,13 @@ PrivateXServer::~PrivateXServer() {
 std::string PrivateXServer::name() const { return ":" + std::to_string(number); }
 
 std::string PrivateXServer::name(int screen) const { return name() + "." + std::to_string(screen); }
+
+void expectChildPassesOnPrivateServer(const std::vector<std::string>& screens,
+                                      const std::function<int(const PrivateXServer&)>& child) {
+    PrivateXServer server(screens);
+    if (!server.available()) GTEST_SKIP() << "no Xvfb";
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
+    EXPECT_EXIT(_exit(child(server)), testing::ExitedWithCode(0), "");
+}
 
 }  // namespace x11test

@@ -5,6 +5,7 @@
 // pointer of another test crosses their windows, nor theirs another's.
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,11 @@ private:
     pid_t pid = -1;
     int number = -1;
 };
+
+// Runs `child` in a child process with a server of `screens` of its own and
+// expects the child to exit with 0: an exit through Xlib's default handlers,
+// or a crash, fails the test. Skips the test where Xvfb is not installed.
+void expectChildPassesOnPrivateServer(const std::vector<std::string>& screens,
+                                      const std::function<int(const PrivateXServer&)>& child);
 
 }  // namespace x11test
