@@ -113,15 +113,19 @@ X11EditorWindow::~X11EditorWindow() {
     if (connectionLost()) return;   // the server dropped the window with the connection
     // A window that went with the host's window is not destroyed again.
     XSync(dpy, False);
-    XEvent event;
-    while (XCheckTypedWindowEvent(dpy, window, DestroyNotify, &event)) destroyed = true;
-    if (!gone()) XDestroyWindow(dpy, window);
+    if (!readDestroyNotify()) XDestroyWindow(dpy, window);
     if (colormap) XFreeColormap(dpy, colormap);
 }
 
 bool X11EditorWindow::connectionLost() const { return connection->lost(); }
 
 bool X11EditorWindow::gone() const { return destroyed || connection->watchedWindowGone(); }
+
+bool X11EditorWindow::readDestroyNotify() {
+    XEvent event;
+    while (XCheckTypedWindowEvent(dpy, window, DestroyNotify, &event)) destroyed = true;
+    return gone();
+}
 
 void X11EditorWindow::makeSurfaces() {
     back = CDrawContext::createOffscreen(w, h);
@@ -173,9 +177,7 @@ bool X11EditorWindow::screenPosition(long& x, long& y) {
     if (gone() || connectionLost()) return false;
     // The editor may ask before its idle has pumped the events: a
     // DestroyNotify the server has already sent is read first.
-    XEvent event;
-    if (XCheckTypedWindowEvent(dpy, window, DestroyNotify, &event)) destroyed = true;
-    if (gone() || connectionLost()) return false;
+    if (readDestroyNotify() || connectionLost()) return false;
     int rootX = 0, rootY = 0;
     Window child = 0;
     if (!XTranslateCoordinates(dpy, window, RootWindow(dpy, screenNumber), 0, 0, &rootX, &rootY, &child))

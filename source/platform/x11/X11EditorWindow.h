@@ -73,6 +73,9 @@ private:
     X11EditorWindow(std::unique_ptr<X11Connection> connection, int screen, const X11DrawingVisual& visual,
                     unsigned long window, unsigned long colormap, int width, int height);
     void handleEvent(void* event);
+    // Takes a DestroyNotify of the window the server has already sent out
+    // of the queue; whether the window is gone.
+    bool readDestroyNotify();
     void resize(int width, int height);
     void makeSurfaces();
     void freeSurfaces();
