@@ -140,6 +140,6 @@ unsigned long AEffGUIEditor::getTicks() const { return monotonicMilliseconds(); 
 
 unsigned long AEffGUIEditor::getWindowId() const { return window ? window->windowId() : 0; }
 
-bool AEffGUIEditor::getWindowScreenPosition(long& x, long& y) const {
+bool AEffGUIEditor::getWindowScreenPosition(long& x, long& y) {
     return window && window->screenPosition(x, y);
 }

@@ -52,8 +52,10 @@ public:
     unsigned long getTicks() const;
     // The X11 window id of the editor's own window, 0 while closed.
     unsigned long getWindowId() const;
-    // The window's top-left corner on the screen; false while there is no window.
-    bool getWindowScreenPosition(long& x, long& y) const;
+    // The window's top-left corner on the screen; false while there is no
+    // window or once it is gone. Reads the window's events to tell, so it
+    // may find the window gone (destroyed with the host's).
+    bool getWindowScreenPosition(long& x, long& y);
 
 protected:
     ERect rect;

@@ -4,20 +4,16 @@
 // other plug-in in it: a broken connection (the server gone, the client
 // killed) and any protocol error (a request on a window the host has just
 // destroyed, a BadMatch from an unusual server). An editor's connection
-// never does that. Its failure is only noted (lost()), the display answers
-// nothing from then on, and the window that owns the connection closes the
-// editor at its next idle call. Its protocol errors are only noted too:
-// checked() tells a caller whether its requests failed, and a watched
-// window the server calls gone is reported by watchedWindowGone().
+// never does that.
 //
-// While connections are open the process-wide I/O error handler and X
-// error handler are ones that take these connections' troubles and hand
-// every other display to the handler that was installed before (the
-// host's, or Xlib's own); the last connection to close puts those handlers
-// back, unless someone has replaced them meanwhile. Each plug-in file
-// carries its own copy of this code, so their handlers chain; one left in
-// the chain serves again where it is, and a file whose handlers have been
-// in the chain is never unloaded.
+// Its protocol errors are taken on the display itself, before Xlib would
+// ask the process-wide error handler, which the host owns and may replace
+// at any time: they are only noted. checked() tells a caller whether its
+// requests failed, and a watched window the server calls gone is reported
+// by watchedWindowGone(). A broken connection is only noted too (lost());
+// the display answers nothing from then on, and the window that owns the
+// connection closes the editor at its next idle call (see X11ErrorHandlers.h
+// for the process-wide I/O error handler this needs).
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -26,7 +22,8 @@ struct _XDisplay;
 
 class X11Connection {
 public:
-    // The default display; null when it cannot be opened.
+    // The default display; null (with a message on stderr) when it cannot
+    // be opened.
     static std::unique_ptr<X11Connection> open();
     ~X11Connection();
     X11Connection(const X11Connection&) = delete;
@@ -36,6 +33,12 @@ public:
     // The connection failed: no request reaches the server any more, and
     // waiting for an event would never end.
     bool lost() const { return broken; }
+
+    // Puts this connection's handling of errors back where the host or a
+    // library may have displaced it since: the display's own error hooks
+    // and the process-wide I/O error handler. Called before each use of the
+    // display that a host call starts.
+    void reclaimErrorHandling();
 
     // Runs requests that may fail (a window id the host gave, the input
     // focus on a window that may be unmapped) and waits for the server's
@@ -48,15 +51,16 @@ public:
     void watchWindow(unsigned long window);
     bool watchedWindowGone() const { return watchedGone.load(std::memory_order_relaxed); }
 
-    // Called by the process-wide X error handler for this connection's
-    // errors (on the thread whose Xlib call read them).
-    void noteError(unsigned char errorCode, unsigned long resource);
-
 private:
+    friend struct X11ConnectionErrorHook;
+    struct ErrorHooks;
+
     explicit X11Connection(_XDisplay* display);
     static void onLost(_XDisplay* display, void* connection);
+    void noteError(unsigned char errorCode, unsigned long resource);
 
     _XDisplay* dpy;
+    std::unique_ptr<ErrorHooks> hooks;
     bool broken = false;   // set inside an Xlib call on the thread that made it
     std::atomic<unsigned long> errors{0};
     std::atomic<unsigned long> watched{0};

@@ -6,27 +6,36 @@
 // compositing toolkit, DirectColor, 16 bits) and on any screen of the
 // display: the editor's windows then take a visual of that screen in this
 // format, with a colormap of their own.
-#include <X11/Xlib.h>
+struct _XDisplay;
 
 struct X11DrawingVisual {
-    Visual* visual = nullptr;
-    int depth = 0;
-    // The parent's own visual: the window is made with the parent's depth,
-    // visual and colormap (CopyFromParent).
-    bool parents = false;
+    static constexpr int kDepth = 24;
+    static constexpr unsigned long kRedMask = 0xff0000, kGreenMask = 0x00ff00, kBlueMask = 0x0000ff;
+
+    int screen = 0;
+    unsigned long visualId = 0;   // the X server's id of the visual
+    // The visual is the parent window's own: a child is made with the
+    // parent's depth, visual and colormap (CopyFromParent).
+    bool isParentsVisual = false;
 };
 
-// The visual for a child of a window of `parentVisual` and `parentDepth` on
-// `screen`: the parent's own when it is of the format, else one of the
-// screen's. False when the screen has none.
-bool x11FindDrawingVisual(Display* display, int screen, Visual* parentVisual, int parentDepth,
+// The visual for a child of a window of the visual `parentVisualId` and
+// depth `parentDepth` on `screen`: the parent's own when it is of the
+// format, else one of the screen's. False when the screen has none.
+bool x11FindDrawingVisual(_XDisplay* display, int screen, unsigned long parentVisualId, int parentDepth,
                           X11DrawingVisual& found);
 
-// An InputOutput child of `parent` (on `screen`) in `visual`, as
-// XCreateWindow with `attributes` and `mask`. A child in a visual other than
-// its parent's gets a colormap of its own, returned in `colormap` for the
+enum class X11WindowRole {
+    kEmbedded,   // a child of the host's window
+    kPopUp,      // a menu: override-redirect, with save-under
+};
+
+// An InputOutput child of `parent` in `visual`, placed and sized as given,
+// taking the `events` (an event mask) and with `background` (a pixel value
+// of the format) as its background. A child in a visual other than its
+// parent's gets a colormap of its own, returned in `colormap` for the
 // caller to free (0 otherwise), and a border pixel: the server refuses a
 // child whose depth or visual differs from its parent's without them.
-Window x11CreateDrawingWindow(Display* display, Window parent, int screen, const X11DrawingVisual& visual, int x,
-                              int y, int width, int height, XSetWindowAttributes& attributes, unsigned long mask,
-                              Colormap& colormap);
+unsigned long x11CreateDrawingWindow(_XDisplay* display, unsigned long parent, const X11DrawingVisual& visual,
+                                     X11WindowRole role, int x, int y, int width, int height, long events,
+                                     unsigned long background, unsigned long& colormap);

@@ -65,20 +65,19 @@ std::unique_ptr<X11EditorWindow> X11EditorWindow::create(unsigned long parent, i
     // names by default.
     const int screen = XScreenNumberOfScreen(parentAttributes.screen);
     X11DrawingVisual visual;
-    if (!x11FindDrawingVisual(dpy, screen, parentAttributes.visual, parentAttributes.depth, visual)) {
+    if (!x11FindDrawingVisual(dpy, screen, XVisualIDFromVisual(parentAttributes.visual), parentAttributes.depth,
+                              visual)) {
         std::fprintf(stderr, "tarvon: the screen of the host's window has no 24-bit true colour visual\n");
         return nullptr;
     }
-    XSetWindowAttributes attributes{};
-    attributes.event_mask = kEventMask;
-    attributes.background_pixel = 0;   // black in every visual the editor draws in
     Window window = 0;
     Colormap colormap = 0;
     // Checked: a parent the server will not have this child in (or one
     // destroyed meanwhile) is refused here rather than failing later.
     const bool made = connection->checked([&] {
-        window = x11CreateDrawingWindow(dpy, parent, screen, visual, 0, 0, width, height, attributes,
-                                        CWEventMask | CWBackPixel, colormap);
+        // The background is black in every visual the editor draws in.
+        window = x11CreateDrawingWindow(dpy, parent, visual, X11WindowRole::kEmbedded, 0, 0, width, height,
+                                        kEventMask, 0, colormap);
         XMapWindow(dpy, window);
         return true;
     });
@@ -88,15 +87,14 @@ std::unique_ptr<X11EditorWindow> X11EditorWindow::create(unsigned long parent, i
         return nullptr;
     }
     return std::unique_ptr<X11EditorWindow>(
-        new X11EditorWindow(std::move(connection), screen, visual, window, colormap, width, height));
+        new X11EditorWindow(std::move(connection), visual, window, colormap, width, height));
 }
 
-X11EditorWindow::X11EditorWindow(std::unique_ptr<X11Connection> link, int screen, const X11DrawingVisual& drawing,
+X11EditorWindow::X11EditorWindow(std::unique_ptr<X11Connection> link, const X11DrawingVisual& drawing,
                                  unsigned long win, unsigned long ownColormap, int width, int height)
     : connection(std::move(link)),
       dpy(connection->display()),
-      screenNumber(screen),
-      visual(std::make_unique<X11DrawingVisual>(drawing)),
+      visual(drawing),
       window(win),
       colormap(ownColormap),
       w(width),
@@ -107,6 +105,7 @@ X11EditorWindow::X11EditorWindow(std::unique_ptr<X11Connection> link, int screen
 }
 
 X11EditorWindow::~X11EditorWindow() {
+    connection->reclaimErrorHandling();
     attach(nullptr);
     menus.reset();
     freeSurfaces();
@@ -141,7 +140,7 @@ void X11EditorWindow::resize(int width, int height) {
     w = width;
     h = height;
     freeSurfaces();
-    if (!gone() && !connectionLost()) XResizeWindow(dpy, window, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    if (!unusable()) XResizeWindow(dpy, window, static_cast<unsigned>(w), static_cast<unsigned>(h));
     makeSurfaces();
 }
 
@@ -174,13 +173,15 @@ void X11EditorWindow::invalidRect(const CRect& rect) {
 unsigned long X11EditorWindow::getTicks() const { return monotonicMilliseconds(); }
 
 bool X11EditorWindow::screenPosition(long& x, long& y) {
-    if (gone() || connectionLost()) return false;
+    if (unusable()) return false;
+    connection->reclaimErrorHandling();
     // The editor may ask before its idle has pumped the events: a
     // DestroyNotify the server has already sent is read first.
-    if (readDestroyNotify() || connectionLost()) return false;
+    readDestroyNotify();
+    if (unusable()) return false;
     int rootX = 0, rootY = 0;
     Window child = 0;
-    if (!XTranslateCoordinates(dpy, window, RootWindow(dpy, screenNumber), 0, 0, &rootX, &rootY, &child))
+    if (!XTranslateCoordinates(dpy, window, RootWindow(dpy, visual.screen), 0, 0, &rootX, &rootY, &child))
         return false;
     x = rootX;
     y = rootY;
@@ -188,8 +189,8 @@ bool X11EditorWindow::screenPosition(long& x, long& y) {
 }
 
 void X11EditorWindow::copyToWindow(int x, int y, int width, int height) {
-    if (!back || gone() || connectionLost() || width <= 0 || height <= 0) return;
-    x11CopyImage(dpy, window, *visual, back->getSurface(), x, y, width, height);
+    if (!back || unusable() || width <= 0 || height <= 0) return;
+    x11CopyImage(dpy, window, back->getSurface(), x, y, width, height);
 }
 
 void X11EditorWindow::flushPendingCopies() {
@@ -201,15 +202,18 @@ void X11EditorWindow::flushPendingCopies() {
 }
 
 void X11EditorWindow::repaint() {
-    if (!frame || gone() || connectionLost()) return;
+    if (!frame || unusable()) return;
+    connection->reclaimErrorHandling();
     frame->updateDirty(back);
     flushPendingCopies();
 }
 
 void X11EditorWindow::pumpEvents() {
+    if (unusable()) return;
+    connection->reclaimErrorHandling();
     // Only what is queued is taken: with a broken connection a wait for an
     // event would never end.
-    while (!gone() && !connectionLost() && XPending(dpy) > 0) {
+    while (!unusable() && XPending(dpy) > 0) {
         XEvent event;
         XNextEvent(dpy, &event);
         handleEvent(&event);

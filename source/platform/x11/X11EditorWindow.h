@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "platform/gui/CFrame.h"
+#include "platform/x11/X11DrawingVisual.h"
 
 struct _XDisplay;
 
 class X11Connection;
 class X11MenuPresenter;
-struct X11DrawingVisual;
 
 class X11EditorWindow : public VSTGUI::IPlatformFrame {
 public:
@@ -50,17 +50,22 @@ public:
     unsigned long windowId() const { return window; }
     _XDisplay* display() const { return dpy; }
     // The screen the window is on (its parent's).
-    int screen() const { return screenNumber; }
+    int screen() const { return visual.screen; }
     // The connection to the X server broke: the window answers nothing more
     // and its owner closes it.
     bool connectionLost() const;
     // The window went with the host's window.
     bool gone() const;
+    // Nothing more is drawn into the window or asked about it: it is gone,
+    // or the connection broke.
+    bool unusable() const { return gone() || connectionLost(); }
     // Its DestroyNotify was read elsewhere (by a pop-up menu's loop).
     void noteDestroyed() { destroyed = true; }
     int width() const { return w; }
     int height() const { return h; }
     // The window's top-left corner on the screen; false once it is gone.
+    // Reads a DestroyNotify of the window that is waiting, so it may find
+    // the window gone.
     bool screenPosition(long& x, long& y);
     // Copies a region of the back buffer to the window (window exposure).
     void copyToWindow(int x, int y, int width, int height);
@@ -70,8 +75,8 @@ public:
     unsigned long getTicks() const override;
 
 private:
-    X11EditorWindow(std::unique_ptr<X11Connection> connection, int screen, const X11DrawingVisual& visual,
-                    unsigned long window, unsigned long colormap, int width, int height);
+    X11EditorWindow(std::unique_ptr<X11Connection> connection, const X11DrawingVisual& visual, unsigned long window,
+                    unsigned long colormap, int width, int height);
     void handleEvent(void* event);
     // Takes a DestroyNotify of the window the server has already sent out
     // of the queue; whether the window is gone.
@@ -83,8 +88,7 @@ private:
 
     std::unique_ptr<X11Connection> connection;
     _XDisplay* dpy;
-    int screenNumber;
-    std::unique_ptr<X11DrawingVisual> visual;
+    X11DrawingVisual visual;
     unsigned long window;
     unsigned long colormap;   // the window's own, 0 when it shares its parent's
     int w, h;

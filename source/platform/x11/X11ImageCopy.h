@@ -5,8 +5,7 @@
 // drawing library is tied to the display connection.
 struct _XDisplay;
 struct _cairo_surface;
-struct X11DrawingVisual;
 
-// `window` is in `visual` (see X11DrawingVisual.h).
-void x11CopyImage(_XDisplay* display, unsigned long window, const X11DrawingVisual& visual, _cairo_surface* image,
-                  int x, int y, int width, int height);
+// `window` is in a visual of the editor's drawing format (X11DrawingVisual.h).
+void x11CopyImage(_XDisplay* display, unsigned long window, _cairo_surface* image, int x, int y, int width,
+                  int height);

@@ -58,7 +58,7 @@ bool choosable(COptionMenu* menu, int index) {
 // window is gone (the host destroyed its window under the menu).
 bool nextEvent(const X11EditorWindow& owner, XEvent& event) {
     Display* dpy = owner.display();
-    while (!owner.connectionLost() && !owner.gone()) {
+    while (!owner.unusable()) {
         if (XPending(dpy) > 0) {
             XNextEvent(dpy, &event);
             return true;
@@ -94,17 +94,21 @@ bool grabInput(const X11EditorWindow& owner, Window window) {
 
 }  // namespace
 
+X11MenuPresenter::X11MenuPresenter(X11EditorWindow& owner) : owner(owner) {
+    // On the editor's screen, in a visual the menu's drawing is made for.
+    Display* dpy = owner.display();
+    const int screen = owner.screen();
+    hasVisual = x11FindDrawingVisual(dpy, screen, XVisualIDFromVisual(DefaultVisual(dpy, screen)),
+                                     DefaultDepth(dpy, screen), visual);
+}
+
 X11MenuPresenter::~X11MenuPresenter() { closeLevelsFrom(0); }
 
 bool X11MenuPresenter::openLevel(COptionMenu* menu, int rootX, int rootY) {
     const int count = menu ? menu->getNbEntries() : 0;
-    if (count <= 0) return false;
+    if (count <= 0 || !hasVisual) return false;
     Display* dpy = owner.display();
-    // On the editor's screen, in a visual the menu's drawing is made for.
     const int screen = owner.screen();
-    X11DrawingVisual visual;
-    if (!x11FindDrawingVisual(dpy, screen, DefaultVisual(dpy, screen), DefaultDepth(dpy, screen), visual))
-        return false;
 
     Level level;
     level.menu = menu;
@@ -124,15 +128,10 @@ bool X11MenuPresenter::openLevel(COptionMenu* menu, int rootX, int rootY) {
     level.x = std::max(0, std::min(rootX, screenW - level.width));
     level.y = std::max(0, std::min(rootY, screenH - level.height));
 
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    attributes.save_under = True;
-    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask;
-    attributes.background_pixel = 0xffffff;   // white in every visual the menu draws in
-    level.visual = visual;
-    level.window = x11CreateDrawingWindow(dpy, RootWindow(dpy, screen), screen, visual, level.x, level.y, level.width,
-                                          level.height, attributes,
-                                          CWOverrideRedirect | CWSaveUnder | CWEventMask | CWBackPixel, level.colormap);
+    const long events = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask;
+    const unsigned long white = 0xffffff;   // in every visual the menu draws in
+    level.window = x11CreateDrawingWindow(dpy, RootWindow(dpy, screen), visual, X11WindowRole::kPopUp, level.x,
+                                          level.y, level.width, level.height, events, white, level.colormap);
     XStoreName(dpy, level.window, "tarvon-menu");
     level.image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, level.width, level.height);
     XMapRaised(dpy, level.window);
@@ -245,13 +244,13 @@ void X11MenuPresenter::drawLevel(Level& level) {
         }
     }
     cairo_destroy(cr);
-    x11CopyImage(owner.display(), level.window, level.visual, level.image, 0, 0, level.width, level.height);
+    x11CopyImage(owner.display(), level.window, level.image, 0, 0, level.width, level.height);
     XFlush(owner.display());
 }
 
 int X11MenuPresenter::present(COptionMenu* menu, const CPoint& where, COptionMenu** chosenMenu) {
     if (!levels.empty()) return -1;   // one menu at a time
-    if (owner.gone() || owner.connectionLost()) return -1;
+    if (owner.unusable()) return -1;
     Display* dpy = owner.display();
     const Window root = RootWindow(dpy, owner.screen());
     int rootX = 0, rootY = 0;

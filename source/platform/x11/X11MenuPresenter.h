@@ -14,7 +14,7 @@ struct _cairo_surface;
 
 class X11MenuPresenter : public VSTGUI::IMenuPresenter {
 public:
-    explicit X11MenuPresenter(X11EditorWindow& owner) : owner(owner) {}
+    explicit X11MenuPresenter(X11EditorWindow& owner);
     ~X11MenuPresenter() override;
     X11MenuPresenter(const X11MenuPresenter&) = delete;
     X11MenuPresenter& operator=(const X11MenuPresenter&) = delete;
@@ -30,7 +30,6 @@ private:
     struct Level {
         VSTGUI::COptionMenu* menu = nullptr;
         unsigned long window = 0;
-        X11DrawingVisual visual;
         unsigned long colormap = 0;   // the window's own, 0 when it shares the screen's
         _cairo_surface* image = nullptr;   // drawn here, then copied to the window
         int x = 0, y = 0, width = 0, height = 0;   // root coordinates
@@ -50,5 +49,9 @@ private:
     int itemAt(const Level& level, int localX, int localY) const;
 
     X11EditorWindow& owner;
+    // The menus' visual on the editor's screen, found once; none when the
+    // screen has no visual the menus can be drawn in.
+    X11DrawingVisual visual;
+    bool hasVisual = false;
     std::vector<Level> levels;
 };

@@ -458,7 +458,7 @@ protected:
     void repeatRockers(unsigned long nowTicks);
     void blinkLights(unsigned long nowTicks);
     void showActivity(unsigned long nowTicks);
-    bool windowPosition(long& x, long& y) const;
+    bool windowPosition(long& x, long& y);
     // The value of an LED or other control, 0 when the skin has none.
     float elementValue(int id) const;
     // The patch tree: the bank's menu found again from its folder; a patch

@@ -366,9 +366,14 @@ TEST_F(EditorWindowTest, TwoInstancesOpenAtOnceWorkIndependently) {
     closeEditor(second, host2);
 }
 
-// The host's own handler of broken X connections, to see that the editor
-// hands the process-wide handler back.
-int hostIOErrorHandler(Display*) { return 0; }
+// The host's own handler of broken X connections, to see that the editor's
+// handler, which stays in the process's chain, hands the host's displays
+// on to it.
+int hostIOErrorCalls = 0;
+int hostIOErrorHandler(Display*) {
+    ++hostIOErrorCalls;
+    return 0;
+}
 
 // The server drops the editor's connection (as when a request breaks it):
 // the editor closes itself instead of ending the host's process, answers
@@ -392,7 +397,11 @@ TEST_F(EditorWindowTest, ABrokenConnectionClosesTheEditorAndSparesTheHost) {
     float value = -1;
     EXPECT_GT(plugin.record.lastValueOf(0, value), 0);
     closeEditor(plugin, host);
-    EXPECT_EQ(XSetIOErrorHandler(before), &hostIOErrorHandler);
+    // As Xlib would call it for a broken connection of the host's.
+    const XIOErrorHandler installed = XSetIOErrorHandler(before);
+    hostIOErrorCalls = 0;
+    installed(display->get());
+    EXPECT_EQ(hostIOErrorCalls, 1);
 }
 
 }  // namespace

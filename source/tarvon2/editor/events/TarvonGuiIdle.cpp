@@ -270,7 +270,7 @@ void TarvonGui::showActivity(unsigned long t) {
     engine->setMidiActivity(0);
 }
 
-bool TarvonGui::windowPosition(long& x, long& y) const {
+bool TarvonGui::windowPosition(long& x, long& y) {
     if (clock) return clock->windowPosition(x, y);
     return getWindowScreenPosition(x, y);
 }
