@@ -23,6 +23,11 @@
 // loops and no handler below is skipped. Once in, the handler is never
 // taken out, and the file that holds it stays loaded for the life of the
 // process: another handler may hand down to it at any later time.
+//
+// Xlib tells nothing of a handler set and taken out again between two
+// uses: a host that sets a trap around each call into the editor and puts
+// ours back after it leaves the trap among the handlers ours found, and a
+// later broken connection of the host's own is handed to that trap first.
 struct _XDisplay;
 class X11Connection;
 

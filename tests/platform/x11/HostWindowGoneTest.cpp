@@ -2,13 +2,13 @@
 // when the window manager closes the plug-in's window), move it into
 // another window that is then destroyed, or lose its own connection to the
 // server, which destroys every window it made. The editor's window goes
-// with the host's. Whatever the host calls next, the process lives: no
-// request of the editor on its gone window ends it through Xlib's default
-// error handler (a host that sets none, as here), the editor asks nothing
-// more of the gone window nor draws into it (at most the one request that
-// finds it gone fails), the host's close works, and an editor opened again
-// in a new window draws. Each case runs in a child process on an X server
-// of the test's own, so that an exit or a crash fails the test.
+// with the host's. Whatever the host calls next, the process lives, the
+// editor asks nothing of the gone window nor draws into it (the server
+// answers none of its requests with an error: the editor reads the
+// window's DestroyNotify first, also when it asks for its window's place
+// before its idle pumps the events), the host's close works, and an editor
+// opened again in a new window draws. Each case runs in a child process on
+// an X server of the test's own, so that an exit or a crash fails the test.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "EmbeddingHost.h"
+#include "ErrorsSentToClient.h"
 #include "HostXHandlers.h"
 #include "PrivateXServer.h"
 
@@ -70,8 +71,9 @@ int runCase(const Case& c, const std::string& display) {
     PluginInstance plugin;
     if (!plugin.loaded()) return childFails("the test plug-in did not load");
     Window window = 0;
-    if (!openEditor(d, plugin, window)) return childFails("the editor did not open");
-    countEditorErrors();
+    const Window editor = openEditor(d, plugin, window);
+    if (!editor) return childFails("the editor did not open");
+    ErrorsSentToClient editorErrors(display, editor);
 
     switch (c.loss) {
         case Loss::Destroyed: d.destroyWindow(window); break;
@@ -88,6 +90,11 @@ int runCase(const Case& c, const std::string& display) {
             killer.sync();
             break;
     }
+    // The server sends the editor its window's DestroyNotify while it
+    // handles the loss, and writes it out at the latest before it answers a
+    // request that comes after the loss's answer: from here on it waits for
+    // the editor.
+    killer.sync();
 
     switch (c.then) {
         case Then::Idles: idleFor(plugin, 100); break;
@@ -120,9 +127,10 @@ int runCase(const Case& c, const std::string& display) {
         if (hostIOErrorCalls.own == 0) return childFails("the host's I/O error handler was not called for its display");
     }
     if (hostIOErrorCalls.foreign > 0) return childFails("an editor's connection reached the host's I/O error handler");
-    if (editorErrorsCounted() > 1) {
-        std::fprintf(stderr, "%d requests of the editor failed: it went on with its gone window\n",
-                     editorErrorsCounted());
+    const int failed = editorErrors.count();
+    if (failed < 0) return childFails("the server kept no record of the errors it sent the editor");
+    if (failed > 0) {
+        std::fprintf(stderr, "%d requests of the editor failed: it used its gone window\n", failed);
         return 1;
     }
     return 0;
@@ -167,7 +175,7 @@ int runMenuCase(const std::string& display) {
     Window window = 0;
     const Window editor = openEditor(d, plugin, window);
     if (!editor) return childFails("the editor did not open");
-    countEditorErrors();
+    ErrorsSentToClient editorErrors(display, editor);
 
     std::atomic<bool> menuOpened{false};
     clickAndAnswerMenu(
@@ -186,7 +194,9 @@ int runMenuCase(const std::string& display) {
     if (!d.windowsNamed("tarvon-menu").empty()) return childFails("a menu window is left");
     if (d.pointerGrabbedElsewhere() || d.keyboardGrabbedElsewhere()) return childFails("the menu's grab is left");
     plugin.dispatch(effEditClose);
-    if (editorErrorsCounted() > 0) return childFails("the editor drew into or asked about its gone window");
+    const int failed = editorErrors.count();
+    if (failed < 0) return childFails("the server kept no record of the errors it sent the editor");
+    if (failed > 0) return childFails("the editor drew into or asked about its gone window");
     return 0;
 }
 

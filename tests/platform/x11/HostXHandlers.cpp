@@ -8,40 +8,61 @@ std::atomic<Display*> hostDisplay{nullptr};
 
 void survive(Display*, void*) {}
 
-XErrorHandler below = nullptr;
-std::atomic<int> editorErrors{0};
+void count(HandlerCalls& calls, Display* d) { ++(d == hostDisplay.load() ? calls.own : calls.foreign); }
 
-int countingHandler(Display* d, XErrorEvent* e) {
-    if (d != hostDisplay.load()) ++editorErrors;
-    return below ? below(d, e) : 0;
+XErrorHandler belowPassing = nullptr;
+
+int passingHostErrorHandler(Display* d, XErrorEvent* e) {
+    count(hostErrorCalls, d);
+    if (d == hostDisplay.load()) return 0;
+    return belowPassing ? belowPassing(d, e) : 0;
+}
+
+// What the trap that is on was set over (one trap of a kind at a time).
+XIOErrorHandler belowIOTrap = nullptr;
+
+int errorTrap(Display* d, XErrorEvent*) {
+    count(trapErrorCalls, d);
+    return 0;
+}
+
+int ioErrorTrap(Display* d) {
+    count(trapIOErrorCalls, d);
+    if (d == hostDisplay.load()) return 0;
+    return belowIOTrap ? belowIOTrap(d) : 0;
 }
 
 }  // namespace
 
 HandlerCalls hostIOErrorCalls;
 HandlerCalls hostErrorCalls;
+HandlerCalls trapIOErrorCalls;
+HandlerCalls trapErrorCalls;
 
 int hostIOErrorHandler(Display* d) {
-    ++(d == hostDisplay.load() ? hostIOErrorCalls.own : hostIOErrorCalls.foreign);
+    count(hostIOErrorCalls, d);
     return 0;
 }
 
 int hostErrorHandler(Display* d, XErrorEvent*) {
-    ++(d == hostDisplay.load() ? hostErrorCalls.own : hostErrorCalls.foreign);
+    count(hostErrorCalls, d);
     return 0;
 }
+
+void setPassingHostErrorHandler() { belowPassing = XSetErrorHandler(&passingHostErrorHandler); }
 
 void setHostDisplay(Display* d) {
     hostDisplay = d;
     if (d) XSetIOErrorExitHandler(d, &survive, nullptr);
 }
 
-void countEditorErrors() {
-    editorErrors = 0;
-    below = XSetErrorHandler(&countingHandler);
-}
+ScopedErrorTrap::ScopedErrorTrap() : outside(XSetErrorHandler(&errorTrap)) {}
 
-int editorErrorsCounted() { return editorErrors; }
+ScopedErrorTrap::~ScopedErrorTrap() { XSetErrorHandler(outside); }
+
+ScopedIOErrorTrap::ScopedIOErrorTrap() : outside(XSetIOErrorHandler(&ioErrorTrap)) { belowIOTrap = outside; }
+
+ScopedIOErrorTrap::~ScopedIOErrorTrap() { XSetIOErrorHandler(outside); }
 
 void failAHostRequest(Display* d) {
     XSetWindowAttributes a{};

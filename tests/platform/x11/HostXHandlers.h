@@ -1,6 +1,6 @@
 #pragma once
-// The X handlers the window tests' hosts set at start, as a host does: they
-// count what they are called for, the host's own display or another one (an
+// The X handlers the window tests' hosts set, as hosts do: they count what
+// they are called for, the host's own display or another one (an
 // editor's, which must never reach them), and return.
 #include <X11/Xlib.h>
 
@@ -14,21 +14,49 @@ struct HandlerCalls {
 };
 extern HandlerCalls hostIOErrorCalls;   // broken connections
 extern HandlerCalls hostErrorCalls;     // failed requests
+extern HandlerCalls trapIOErrorCalls;   // the same, heard by a scoped trap
+extern HandlerCalls trapErrorCalls;
 
+// A host's lasting handlers, set at start: they pass nothing on.
 int hostIOErrorHandler(Display* d);
 int hostErrorHandler(Display* d, XErrorEvent* e);
+
+// A host's lasting handler of failed requests that counts as the one above
+// and hands the errors of every other display on to the handler it was set
+// over, as a toolkit's does; sets it.
+void setPassingHostErrorHandler();
 
 // The display the handlers count as the host's own. Xlib's exit handler for
 // it returns instead of ending the process, so that a test can tell what
 // happened once the connection broke.
 void setHostDisplay(Display* d);
 
-// Sets a handler over the installed one, as a toolkit that starts after an
-// editor opened does, which counts the errors of displays other than the
-// host's (the editors') and hands every error down to the handler it was
-// set over: the editors' requests that fail become countable.
-void countEditorErrors();
-int editorErrorsCounted();
+// A host's trap around a plug-in call, a common pattern: set over the
+// installed handler, and that one put back when the trap ends. The trap of
+// failed requests notes each and passes nothing on; the trap of broken
+// connections notes the host's own and hands every other display on to
+// the handler it was set over, answering what that one answers.
+class ScopedErrorTrap {
+public:
+    ScopedErrorTrap();
+    ~ScopedErrorTrap();
+    ScopedErrorTrap(const ScopedErrorTrap&) = delete;
+    ScopedErrorTrap& operator=(const ScopedErrorTrap&) = delete;
+
+private:
+    XErrorHandler outside;
+};
+
+class ScopedIOErrorTrap {
+public:
+    ScopedIOErrorTrap();
+    ~ScopedIOErrorTrap();
+    ScopedIOErrorTrap(const ScopedIOErrorTrap&) = delete;
+    ScopedIOErrorTrap& operator=(const ScopedIOErrorTrap&) = delete;
+
+private:
+    XIOErrorHandler outside;
+};
 
 // A request of the host's that fails: mapping a window it made and destroyed.
 void failAHostRequest(Display* d);

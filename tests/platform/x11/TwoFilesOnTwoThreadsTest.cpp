@@ -1,0 +1,88 @@
+// Two plug-in files in one host, their editors on two threads of the host,
+// as hosts with a window thread per plug-in have. The first file's editor
+// opens first, then the second's, so the second file's handlers are set
+// over the first's. The first thread closes and opens its editor again and
+// again; the second keeps its editor open and idling and asks for another
+// in a destroyed window's id, a request that fails on that editor's own
+// connection. The host sets no handler of its own: Xlib's default one ends
+// the process. Every change of the process-wide handlers made on the first
+// thread is held open until the second thread has failed once more, so a
+// moment in which Xlib's default handler is the installed one would be met
+// every time. The case runs in a child process on an X server of the
+// test's own, so that an exit fails the test.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "EmbeddingHost.h"
+#include "HeldHandlerChanges.h"
+#include "PrivateXServer.h"
+
+#include <unistd.h>
+
+namespace {
+
+using namespace x11test;
+
+constexpr int kReopenings = 20;
+
+int runTwoFiles(const std::string& display) {
+    alarm(120);
+    setenv("DISPLAY", display.c_str(), 1);
+    PluginInstance first(TARVON_TEST_EDITOR_PLUGIN), second(TARVON_TEST_EDITOR_PLUGIN2),
+        refused(TARVON_TEST_EDITOR_PLUGIN2);
+    if (!first.loaded() || !second.loaded() || !refused.loaded()) return childFails("a plug-in file did not load");
+    std::atomic<bool> firstOpen{false}, secondOpen{false}, stop{false};
+    std::atomic<int> failures{0}, wrong{0};
+
+    std::thread secondThread([&] {
+        TestDisplay host(display.c_str());
+        pumpUntil([&] { return firstOpen.load(); }, [] {}, 10000);
+        const Window window = host.makeHostWindow(360, 10, 340, 200);
+        if (!host.get() || second.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window)) != 1) ++wrong;
+        const Window destroyed = host.makeHostWindow(10, 300, 10, 10);
+        host.destroyWindow(destroyed);
+        secondOpen = true;
+        while (!stop) {
+            second.setParameter(0, static_cast<float>(failures % 10) / 10);   // something to draw
+            second.dispatch(effEditIdle);
+            if (refused.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(destroyed)) != 0) ++wrong;
+            refused.dispatch(effEditClose);
+            ++failures;
+        }
+        second.dispatch(effEditClose);
+    });
+
+    std::thread firstThread([&] {
+        TestDisplay host(display.c_str());
+        Window window = host.makeHostWindow(10, 10, 340, 200);
+        if (!host.get() || first.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window)) != 1) ++wrong;
+        firstOpen = true;
+        pumpUntil([&] { return secondOpen.load(); }, [] {}, 10000);
+        holdHandlerChanges(failures, secondThread.get_id());
+        for (int i = 0; i < kReopenings && wrong == 0; ++i) {
+            first.dispatch(effEditClose);
+            host.destroyWindow(window);
+            window = host.makeHostWindow(10, 10, 340, 200);
+            if (first.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window)) != 1) ++wrong;
+            for (int j = 0; j < 3; ++j) first.dispatch(effEditIdle);
+        }
+        releaseHandlerChanges();
+        first.dispatch(effEditClose);
+        stop = true;
+    });
+    firstThread.join();
+    secondThread.join();
+    if (wrong > 0) return childFails("an editor opened where it should not, or not where it should");
+    return 0;
+}
+
+TEST(TwoFilesOnTwoThreads, NeitherFilesHandlerChangesLetTheOthersErrorsThrough) {
+    expectChildPassesOnPrivateServer({"640x480x24"},
+                                     [](const PrivateXServer& server) { return runTwoFiles(server.name()); });
+}
+
+}  // namespace
