@@ -1,11 +1,15 @@
 #include "platform/x11/X11Connection.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xlibint.h>
-
 #include <cstdio>
 
 #include "platform/x11/X11ErrorHandlers.h"
+
+// Last: Xlib's internal header, for its per-display error hooks, defines
+// min and max as macros.
+#include <X11/Xlib.h>
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 namespace {
 

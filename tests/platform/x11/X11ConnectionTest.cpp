@@ -9,9 +9,6 @@
 // X server of the test's own.
 #include <gtest/gtest.h>
 
-#include <X11/XKBlib.h>
-#include <X11/Xlibint.h>
-
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -23,6 +20,13 @@
 #include "platform/x11/X11Connection.h"
 
 #include <unistd.h>
+
+// Last: Xlib's internal header, for the per-display error hooks an
+// extension sets, defines min and max as macros.
+#include <X11/XKBlib.h>
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 namespace {
 
