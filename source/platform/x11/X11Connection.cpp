@@ -82,7 +82,6 @@ X11Connection::~X11Connection() {
     // A broken connection is still closed: Xlib sends nothing on it then.
     // The errors of the last requests, which the close waits for, still
     // reach the display's hooks, and the display's mark goes with it.
-    reclaimErrorHandling();
     XCloseDisplay(dpy);
 }
 
@@ -95,7 +94,6 @@ void X11Connection::reclaimErrorHandling() {
 
 bool X11Connection::checked(const std::function<bool()>& requests) {
     if (broken) return false;
-    reclaimErrorHandling();
     XSync(dpy, False);   // errors of earlier requests are not counted as these
     const unsigned long before = errors.load(std::memory_order_relaxed);
     const bool ok = requests();

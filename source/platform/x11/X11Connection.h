@@ -36,8 +36,9 @@ public:
 
     // Puts this connection's handling of errors back where the host or a
     // library may have displaced it since: the display's own error hooks
-    // and the process-wide I/O error handler. Called before each use of the
-    // display that a host call starts.
+    // and the process-wide I/O error handler. Done by open(); its owner
+    // does it again at the start of each later host call that uses the
+    // display, the close included.
     void reclaimErrorHandling();
 
     // Runs requests that may fail (a window id the host gave, the input
