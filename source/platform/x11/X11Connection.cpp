@@ -1,5 +1,7 @@
 #include "platform/x11/X11Connection.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "platform/x11/X11ErrorHandlers.h"
@@ -71,7 +73,7 @@ std::unique_ptr<X11Connection> X11Connection::open() {
         return nullptr;
     }
     XSetIOErrorExitHandler(d, &X11Connection::onLost, connection.get());
-    connection->reclaimErrorHandling();
+    connection->reclaimErrorHooks();
     return connection;
 }
 
@@ -79,26 +81,39 @@ X11Connection::X11Connection(Display* display) : dpy(display), hooks(std::make_u
 
 X11Connection::~X11Connection() {
     if (!dpy) return;
+    if (lost() && brokenOn.load(std::memory_order_relaxed) != std::this_thread::get_id()) {
+        // The thread that met the break keeps the display's lock: the close
+        // would wait for ever. The display stays open, used by no one and
+        // naming no connection; only its socket is closed.
+        x11UnmarkEditorConnection(dpy);
+        close(ConnectionNumber(dpy));
+        return;
+    }
     // A broken connection is still closed: Xlib sends nothing on it then.
     // The errors of the last requests, which the close waits for, still
     // reach the display's hooks, and the display's mark goes with it.
+    X11IOErrorHold hold;
     XCloseDisplay(dpy);
 }
 
-void X11Connection::onLost(Display*, void* connection) { static_cast<X11Connection*>(connection)->broken = true; }
+void X11Connection::onLost(Display*, void* data) {
+    auto* connection = static_cast<X11Connection*>(data);
+    connection->brokenOn.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    connection->broken.store(true, std::memory_order_release);
+}
 
-void X11Connection::reclaimErrorHandling() {
-    X11ConnectionErrorHook::install(dpy, *hooks);
-    x11HoldIOErrorHandler();
+void X11Connection::reclaimErrorHooks() {
+    if (!lost()) X11ConnectionErrorHook::install(dpy, *hooks);
 }
 
 bool X11Connection::checked(const std::function<bool()>& requests) {
-    if (broken) return false;
+    if (lost()) return false;
+    X11IOErrorHold hold;
     XSync(dpy, False);   // errors of earlier requests are not counted as these
     const unsigned long before = errors.load(std::memory_order_relaxed);
     const bool ok = requests();
     XSync(dpy, False);
-    return ok && !broken && errors.load(std::memory_order_relaxed) == before;
+    return ok && !lost() && errors.load(std::memory_order_relaxed) == before;
 }
 
 void X11Connection::watchWindow(unsigned long window) {

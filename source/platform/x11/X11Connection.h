@@ -14,9 +14,15 @@
 // the display answers nothing from then on, and the window that owns the
 // connection closes the editor at its next idle call (see X11ErrorHandlers.h
 // for the process-wide I/O error handler this needs).
+//
+// Once a thread has met the break, libX11 keeps the display's lock for that
+// thread: a call on the display from any other thread would wait for ever.
+// So a broken connection is never used again, and closed only on the thread
+// that met the break; from another thread it is let go unclosed.
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 struct _XDisplay;
 
@@ -31,20 +37,20 @@ public:
 
     _XDisplay* display() const { return dpy; }
     // The connection failed: no request reaches the server any more, and
-    // waiting for an event would never end.
-    bool lost() const { return broken; }
+    // waiting for an event would never end. Nothing more is asked of the
+    // display.
+    bool lost() const { return broken.load(std::memory_order_acquire); }
 
-    // Puts this connection's handling of errors back where the host or a
-    // library may have displaced it since: the display's own error hooks
-    // and the process-wide I/O error handler. Done by open(); its owner
-    // does it again at the start of each later host call that uses the
-    // display, the close included.
-    void reclaimErrorHandling();
+    // Puts the display's own error hooks back where an extension or a
+    // library may have displaced them since. Done by open(); its owner does
+    // it again at the start of each later host call that uses the display,
+    // the close included. Nothing on a lost connection.
+    void reclaimErrorHooks();
 
     // Runs requests that may fail (a window id the host gave, the input
     // focus on a window that may be unmapped) and waits for the server's
     // answer: true when `requests` returned true and the server reported
-    // no error for any of them.
+    // no error for any of them. False at once on a lost connection.
     bool checked(const std::function<bool()>& requests);
 
     // The server's word that `window` is gone (BadWindow or BadDrawable on
@@ -62,7 +68,9 @@ private:
 
     _XDisplay* dpy;
     std::unique_ptr<ErrorHooks> hooks;
-    bool broken = false;   // set inside an Xlib call on the thread that made it
+    // Set inside an Xlib call, on the thread that made it: that one.
+    std::atomic<bool> broken{false};
+    std::atomic<std::thread::id> brokenOn{};
     std::atomic<unsigned long> errors{0};
     std::atomic<unsigned long> watched{0};
     std::atomic<bool> watchedGone{false};

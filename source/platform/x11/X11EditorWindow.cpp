@@ -6,6 +6,7 @@
 #include "platform/gui/CDrawContext.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11DrawingVisual.h"
+#include "platform/x11/X11ErrorHandlers.h"
 #include "platform/x11/X11ImageCopy.h"
 #include "platform/x11/X11Keys.h"
 #include "platform/x11/X11MenuPresenter.h"
@@ -48,15 +49,21 @@ unsigned long monotonicMilliseconds() {
 }
 
 std::unique_ptr<X11EditorWindow> X11EditorWindow::create(unsigned long parent, int width, int height) {
+    // Without a parent there is no window to make, and nothing to say: an
+    // editor may build its panel off-screen.
     if (parent == 0 || width <= 0 || height <= 0) return nullptr;
+    X11IOErrorHold hold;
     std::unique_ptr<X11Connection> connection = X11Connection::open();
     if (!connection) return nullptr;
     Display* dpy = connection->display();
     // The parent must exist on this display; asking for its attributes
     // fails (the request is checked) otherwise.
     XWindowAttributes parentAttributes;
-    if (!connection->checked([&] { return XGetWindowAttributes(dpy, parent, &parentAttributes) != 0; }))
+    if (!connection->checked([&] { return XGetWindowAttributes(dpy, parent, &parentAttributes) != 0; })) {
+        std::fprintf(stderr, "tarvon: the host's window 0x%lx is no window on the X server; the editor does not open\n",
+                     parent);
         return nullptr;
+    }
     if (parentAttributes.c_class == InputOnly) {
         std::fprintf(stderr, "tarvon: the host's window is input-only; the editor cannot draw in it\n");
         return nullptr;
@@ -105,7 +112,8 @@ X11EditorWindow::X11EditorWindow(std::unique_ptr<X11Connection> link, const X11D
 }
 
 X11EditorWindow::~X11EditorWindow() {
-    connection->reclaimErrorHandling();
+    X11IOErrorHold hold;
+    connection->reclaimErrorHooks();
     attach(nullptr);
     menus.reset();
     freeSurfaces();
@@ -145,6 +153,7 @@ void X11EditorWindow::resize(int width, int height) {
 }
 
 void X11EditorWindow::attach(CFrame* newFrame) {
+    X11IOErrorHold hold;
     if (frame && frame != newFrame) {
         // The old frame may already be gone (its editor released it): it is
         // not touched here.
@@ -174,7 +183,8 @@ unsigned long X11EditorWindow::getTicks() const { return monotonicMilliseconds()
 
 bool X11EditorWindow::screenPosition(long& x, long& y) {
     if (unusable()) return false;
-    connection->reclaimErrorHandling();
+    X11IOErrorHold hold;
+    connection->reclaimErrorHooks();
     // The editor may ask before its idle has pumped the events: a
     // DestroyNotify the server has already sent is read first.
     readDestroyNotify();
@@ -190,6 +200,7 @@ bool X11EditorWindow::screenPosition(long& x, long& y) {
 
 void X11EditorWindow::copyToWindow(int x, int y, int width, int height) {
     if (!back || unusable() || width <= 0 || height <= 0) return;
+    X11IOErrorHold hold;
     x11CopyImage(dpy, window, back->getSurface(), x, y, width, height);
 }
 
@@ -203,20 +214,25 @@ void X11EditorWindow::flushPendingCopies() {
 
 void X11EditorWindow::repaint() {
     if (!frame || unusable()) return;
-    connection->reclaimErrorHandling();
+    X11IOErrorHold hold;
+    connection->reclaimErrorHooks();
     frame->updateDirty(back);
     flushPendingCopies();
 }
 
 void X11EditorWindow::pumpEvents() {
     if (unusable()) return;
-    connection->reclaimErrorHandling();
+    X11IOErrorHold hold;
+    connection->reclaimErrorHooks();
     // Only what is queued is taken: with a broken connection a wait for an
     // event would never end.
     while (!unusable() && XPending(dpy) > 0) {
         XEvent event;
         XNextEvent(dpy, &event);
         handleEvent(&event);
+        // The handling may have called the host, which may have set a
+        // handler of broken connections of its own.
+        hold.retake();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/gui/COptionMenu.h"
 #include "platform/x11/X11DrawingVisual.h"
 #include "platform/x11/X11EditorWindow.h"
+#include "platform/x11/X11ErrorHandlers.h"
 #include "platform/x11/X11ImageCopy.h"
 
 #include <X11/Xlib.h>
@@ -142,15 +143,20 @@ bool X11MenuPresenter::openLevel(COptionMenu* menu, int rootX, int rootY) {
 
 void X11MenuPresenter::closeLevelsFrom(size_t first) {
     Display* dpy = owner.display();
+    // A broken connection took the menus' windows with it, and its display
+    // is asked nothing more.
+    const bool connected = !owner.connectionLost();
     while (levels.size() > first) {
         Level& level = levels.back();
         cairo_surface_destroy(level.image);
-        XDestroyWindow(dpy, level.window);
-        if (level.colormap) XFreeColormap(dpy, level.colormap);
+        if (connected) {
+            XDestroyWindow(dpy, level.window);
+            if (level.colormap) XFreeColormap(dpy, level.colormap);
+        }
         levels.pop_back();
     }
     if (first > 0 && first <= levels.size()) levels[first - 1].openSubmenuItem = -1;
-    XFlush(dpy);
+    if (connected) XFlush(dpy);
 }
 
 int X11MenuPresenter::itemAt(const Level& level, int localX, int localY) const {
@@ -251,6 +257,7 @@ void X11MenuPresenter::drawLevel(Level& level) {
 int X11MenuPresenter::present(COptionMenu* menu, const CPoint& where, COptionMenu** chosenMenu) {
     if (!levels.empty()) return -1;   // one menu at a time
     if (owner.unusable()) return -1;
+    X11IOErrorHold hold;
     Display* dpy = owner.display();
     const Window root = RootWindow(dpy, owner.screen());
     int rootX = 0, rootY = 0;
@@ -274,6 +281,11 @@ int X11MenuPresenter::present(COptionMenu* menu, const CPoint& where, COptionMen
     COptionMenu* resultMenu = nullptr;
     bool done = false;
     while (!done) {
+        // The menu waits for the user for as long as the user likes. Should
+        // another thread of the host's set a handler of its own meanwhile,
+        // ours goes back on top at the next event, and that one is put back
+        // after the menu.
+        hold.retake();
         XEvent event;
         if (!nextEvent(owner, event)) break;
         size_t levelIndex = 0;

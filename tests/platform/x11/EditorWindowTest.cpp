@@ -366,9 +366,8 @@ TEST_F(EditorWindowTest, TwoInstancesOpenAtOnceWorkIndependently) {
     closeEditor(second, host2);
 }
 
-// The host's own handler of broken X connections, to see that the editor's
-// handler, which stays in the process's chain, hands the host's displays
-// on to it.
+// The host's own handler of broken X connections: it never hears of the
+// editor's, and it is the installed one again once the editor's calls end.
 int hostIOErrorCalls = 0;
 int hostIOErrorHandler(Display*) {
     ++hostIOErrorCalls;
@@ -387,6 +386,7 @@ TEST_F(EditorWindowTest, ABrokenConnectionClosesTheEditorAndSparesTheHost) {
     display->sync();
     idleFor(plugin, 200);   // Xlib's default handler would end the process here
     EXPECT_TRUE(display->children(host).empty());
+    EXPECT_EQ(hostIOErrorCalls, 0);
     plugin.dispatch(effEditClose);
     display->destroyWindow(host);
 
@@ -397,11 +397,8 @@ TEST_F(EditorWindowTest, ABrokenConnectionClosesTheEditorAndSparesTheHost) {
     float value = -1;
     EXPECT_GT(plugin.record.lastValueOf(0, value), 0);
     closeEditor(plugin, host);
-    // As Xlib would call it for a broken connection of the host's.
-    const XIOErrorHandler installed = XSetIOErrorHandler(before);
-    hostIOErrorCalls = 0;
-    installed(display->get());
-    EXPECT_EQ(hostIOErrorCalls, 1);
+    EXPECT_EQ(hostIOErrorCalls, 0);
+    EXPECT_EQ(XSetIOErrorHandler(before), &hostIOErrorHandler);
 }
 
 }  // namespace

@@ -16,8 +16,7 @@ namespace x11test {
 
 namespace {
 
-VstIntPtr hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float opt) {
-    HostRecord* record = effect ? static_cast<HostRecord*>(effect->user) : nullptr;
+VstIntPtr answer(HostRecord* record, VstInt32 opcode, VstInt32 index, float opt) {
     switch (opcode) {
         case audioMasterVersion: return kVstVersion;
         case audioMasterAutomate:
@@ -31,6 +30,13 @@ VstIntPtr hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntP
             return 1;
         default: return 0;
     }
+}
+
+VstIntPtr hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float opt) {
+    auto* plugin = effect ? static_cast<PluginInstance*>(effect->user) : nullptr;
+    const VstIntPtr result = answer(plugin ? &plugin->record : nullptr, opcode, index, opt);
+    if (plugin && plugin->whenCalled) plugin->whenCalled(opcode);
+    return result;
 }
 
 }  // namespace
@@ -54,7 +60,7 @@ PluginInstance::PluginInstance(const char* path) {
     auto entry = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"));
     effect = entry ? entry(hostCallback) : nullptr;
     if (!effect) return;
-    effect->user = &record;
+    effect->user = this;
     dispatch(effOpen);
 }
 

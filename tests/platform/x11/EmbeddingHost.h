@@ -36,6 +36,9 @@ public:
     float parameter(int index) const { return effect->getParameter(effect, index); }
     void setParameter(int index, float value) { effect->setParameter(effect, index, value); }
     HostRecord record;
+    // Called at every call of the plug-in into the host (its opcode), after
+    // the host has recorded it: what a host does in its callback.
+    std::function<void(VstInt32 opcode)> whenCalled;
 
 private:
     void* library = nullptr;
@@ -112,6 +115,7 @@ namespace testeditor {
 constexpr int kWidth = 300, kHeight = 160;
 constexpr unsigned long kBackground = 0x282c34;   // its frame's colour, as a 24-bit window reads back
 constexpr int kMenuX = 215, kMenuY = 95;          // its menu control
+constexpr int kKnobX = 70, kKnobY = 70;           // its knob (parameter 0)
 }  // namespace testeditor
 
 // Idles the plug-in until its editor's window `editor` shows the panel;

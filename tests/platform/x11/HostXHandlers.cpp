@@ -38,6 +38,13 @@ HandlerCalls hostIOErrorCalls;
 HandlerCalls hostErrorCalls;
 HandlerCalls trapIOErrorCalls;
 HandlerCalls trapErrorCalls;
+std::atomic<int> ioTrapsNotGivenBack{0};
+
+XIOErrorHandler installedIOErrorHandler() {
+    const XIOErrorHandler installed = XSetIOErrorHandler(nullptr);
+    XSetIOErrorHandler(installed);
+    return installed;
+}
 
 int hostIOErrorHandler(Display* d) {
     count(hostIOErrorCalls, d);
@@ -62,7 +69,9 @@ ScopedErrorTrap::~ScopedErrorTrap() { XSetErrorHandler(outside); }
 
 ScopedIOErrorTrap::ScopedIOErrorTrap() : outside(XSetIOErrorHandler(&ioErrorTrap)) { belowIOTrap = outside; }
 
-ScopedIOErrorTrap::~ScopedIOErrorTrap() { XSetIOErrorHandler(outside); }
+ScopedIOErrorTrap::~ScopedIOErrorTrap() {
+    if (XSetIOErrorHandler(outside) != &ioErrorTrap) ++ioTrapsNotGivenBack;
+}
 
 void failAHostRequest(Display* d) {
     XSetWindowAttributes a{};

@@ -16,6 +16,13 @@ extern HandlerCalls hostIOErrorCalls;   // broken connections
 extern HandlerCalls hostErrorCalls;     // failed requests
 extern HandlerCalls trapIOErrorCalls;   // the same, heard by a scoped trap
 extern HandlerCalls trapErrorCalls;
+// Scoped I/O error traps that found another handler than themselves
+// installed when they ended: what they put back then replaced that one.
+extern std::atomic<int> ioTrapsNotGivenBack;
+
+// The process's I/O error handler now (asked by setting one and putting it
+// back).
+XIOErrorHandler installedIOErrorHandler();
 
 // A host's lasting handlers, set at start: they pass nothing on.
 int hostIOErrorHandler(Display* d);
@@ -35,7 +42,8 @@ void setHostDisplay(Display* d);
 // installed handler, and that one put back when the trap ends. The trap of
 // failed requests notes each and passes nothing on; the trap of broken
 // connections notes the host's own and hands every other display on to
-// the handler it was set over, answering what that one answers.
+// the handler it was set over, answering what that one answers; at its end
+// it notes when it is not the installed handler any more.
 class ScopedErrorTrap {
 public:
     ScopedErrorTrap();

@@ -8,18 +8,30 @@
 // the process. Every change of the process-wide handlers made on the first
 // thread is held open until the second thread has failed once more, so a
 // moment in which Xlib's default handler is the installed one would be met
-// every time. The case runs in a child process on an X server of the
-// test's own, so that an exit fails the test.
+// every time.
+//
+// A trap of the host's that ends on its own thread while the other file's
+// editor waits for the server puts the first file's handler back on top
+// (the trap began while the first editor's idle waited, so it was set over
+// that file's handler); the second editor's connection then breaks. The
+// first file's handler answers for the second file's display: the host's
+// handlers hear nothing of it.
+//
+// Each case runs in a child process on an X server of the test's own, so
+// that an exit fails the test.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "EmbeddingHost.h"
 #include "HeldHandlerChanges.h"
+#include "HostXHandlers.h"
 #include "PrivateXServer.h"
+#include "UnderAWaitingRequest.h"
 
 #include <unistd.h>
 
@@ -83,6 +95,50 @@ int runTwoFiles(const std::string& display) {
 TEST(TwoFilesOnTwoThreads, NeitherFilesHandlerChangesLetTheOthersErrorsThrough) {
     expectChildPassesOnPrivateServer({"640x480x24"},
                                      [](const PrivateXServer& server) { return runTwoFiles(server.name()); });
+}
+
+int runTrapEndedWhileTheOtherWaits(const std::string& display) {
+    alarm(60);
+    setenv("DISPLAY", display.c_str(), 1);
+    XSetIOErrorHandler(&hostIOErrorHandler);
+    TestDisplay host(display.c_str());
+    if (!host.get()) return childFails("no display");
+    setHostDisplay(host.get());
+    PluginInstance first(TARVON_TEST_EDITOR_PLUGIN), second(TARVON_TEST_EDITOR_PLUGIN2);
+    if (!first.loaded() || !second.loaded()) return childFails("a plug-in file did not load");
+    auto open = [&](PluginInstance& plugin, int x) {
+        const Window window = host.makeHostWindow(x, 10, 300, 200);
+        if (plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window)) != 1) return Window(0);
+        return waitForEditorWindow(host, plugin, window);
+    };
+    if (!open(first, 10)) return childFails("the first file's editor did not open");
+
+    std::unique_ptr<ScopedIOErrorTrap> trap;
+    if (!underAWaitingRequest(display, [&] { first.dispatch(effEditIdle); },
+                              [&](Display*) { trap = std::make_unique<ScopedIOErrorTrap>(); }))
+        return childFails("the first editor's idle never waited for the server");
+    const Window secondEditor = open(second, 320);
+    if (!secondEditor) return childFails("the second file's editor did not open");
+    if (!underAWaitingRequest(display, [&] { second.dispatch(effEditIdle); },
+                              [&](Display* grabber) {
+                                  trap.reset();
+                                  XKillClient(grabber, secondEditor);
+                              }))
+        return childFails("the second editor's idle never waited for the server");
+
+    second.dispatch(effEditClose);
+    const Window again = open(second, 320);
+    if (!again || !drawsThePanel(host, second, again)) return childFails("the second editor did not open again");
+    second.dispatch(effEditClose);
+    first.dispatch(effEditClose);
+    if (hostIOErrorCalls.foreign > 0 || trapIOErrorCalls.foreign > 0)
+        return childFails("the second editor's broken connection reached a handler of the host's");
+    return 0;
+}
+
+TEST(TwoFilesOnTwoThreads, AHandlerOfEitherFileAnswersForTheOthersBrokenConnection) {
+    expectChildPassesOnPrivateServer(
+        {"640x480x24"}, [](const PrivateXServer& server) { return runTrapEndedWhileTheOtherWaits(server.name()); });
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ int runCase(const Case& c, const std::string& display) {
     connection->watchWindow(watched);
     host.destroyWindow(watched);
     host.destroyWindow(other);
-    connection->reclaimErrorHandling();   // as the editor's window does at the start of each host call
+    connection->reclaimErrorHooks();   // as the editor's window does at the start of each host call
     const bool done = connection->checked([&] {
         switch (c.request) {
             case Request::MapTheWatchedWindowDestroyed: XMapWindow(dpy, watched); break;

@@ -1,7 +1,8 @@
 // A small plug-in with an editor for the window tests and for trying the
 // host's gui command before the real front panel exists: a knob
 // (parameter 0), a button (parameter 1) and a menu with a sub-menu
-// with columns (parameter 2) in a frame.
+// with columns (parameter 2) in a frame. A key the host passes on makes it
+// pump its window, as an editor does during a long operation.
 #include <cstdio>
 
 #include "platform/gui/CFrame.h"
@@ -60,6 +61,11 @@ public:
         long x = 0, y = 0;
         getWindowScreenPosition(x, y);
         AEffGUIEditor::idle();
+    }
+
+    bool onKeyDown(::VstKeyCode&) override {
+        doIdleStuff();
+        return true;
     }
 
     void valueChanged(CControl* control) override {

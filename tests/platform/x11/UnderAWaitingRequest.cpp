@@ -1,4 +1,4 @@
-#include "DestroyUnderARequest.h"
+#include "UnderAWaitingRequest.h"
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -14,16 +14,22 @@ namespace x11test {
 namespace {
 
 // Whether thread `tid` of this process waits in poll(), as Xlib does for
-// the server's answer.
+// the server's answer. Architectures without the old poll call (aarch64)
+// have glibc's poll() make ppoll.
 bool waitsInPoll(pid_t tid) {
     std::ifstream file("/proc/self/task/" + std::to_string(tid) + "/syscall");
     long number = -1;
-    return file >> number && (number == SYS_poll || number == SYS_ppoll);
+    if (!(file >> number)) return false;
+#ifdef SYS_poll
+    if (number == SYS_poll) return true;
+#endif
+    return number == SYS_ppoll;
 }
 
 }  // namespace
 
-bool destroyUnderAWaitingRequest(const std::string& display, Window window, const std::function<void()>& idle) {
+bool underAWaitingRequest(const std::string& display, const std::function<void()>& idle,
+                          const std::function<void(Display* grabber)>& meanwhile) {
     const auto idler = static_cast<pid_t>(syscall(SYS_gettid));
     std::atomic<bool> grabbed{false}, idled{false}, waited{false};
     std::thread grabber([&] {
@@ -36,7 +42,7 @@ bool destroyUnderAWaitingRequest(const std::string& display, Window window, cons
         if (!d.get()) return;
         // While the grab holds, an idle that has returned never waited for the server.
         waited = pumpUntil([&] { return idled || waitsInPoll(idler); }, [] {}, 10000) && !idled;
-        XDestroyWindow(d.get(), window);
+        meanwhile(d.get());
         d.sync();
         XUngrabServer(d.get());
         d.sync();
@@ -46,6 +52,10 @@ bool destroyUnderAWaitingRequest(const std::string& display, Window window, cons
     idled = true;
     grabber.join();
     return waited;
+}
+
+bool destroyUnderAWaitingRequest(const std::string& display, Window window, const std::function<void()>& idle) {
+    return underAWaitingRequest(display, idle, [window](Display* grabber) { XDestroyWindow(grabber, window); });
 }
 
 }  // namespace x11test
