@@ -65,7 +65,7 @@ bool menuOpensAndCloses(TestDisplay& d, const std::string& displayName, const st
 
 // --- Parents the editor cannot draw in
 
-enum class Parent { InputOnlyWindow, PlainWindow };
+enum class Parent { InputOnlyWindow, PlainWindow, DestroyedWindow };
 
 struct RefusedCase {
     const char* name;
@@ -73,6 +73,7 @@ struct RefusedCase {
     Parent parent;
     int refusedScreen;   // where the refused parent lies
     int usableScreen;    // a 24-bit screen of the same server, where the editor then opens
+    const char* why;     // what the editor says on stderr
 };
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
@@ -85,9 +86,17 @@ int runRefusedCase(const RefusedCase& c, const PrivateXServer& server) {
     PluginInstance plugin;
     if (!plugin.loaded()) return childFails("the test plug-in did not load");
 
-    const Window refused = c.parent == Parent::InputOnlyWindow
-                               ? refusedHost.makeInputOnlyWindow(10, 10, kHostWidth, kHostHeight)
-                               : refusedHost.makeHostWindow(10, 10, kHostWidth, kHostHeight);
+    Window refused = 0;
+    switch (c.parent) {
+        case Parent::InputOnlyWindow:
+            refused = refusedHost.makeInputOnlyWindow(10, 10, kHostWidth, kHostHeight);
+            break;
+        case Parent::PlainWindow: refused = refusedHost.makeHostWindow(10, 10, kHostWidth, kHostHeight); break;
+        case Parent::DestroyedWindow:
+            refused = refusedHost.makeHostWindow(10, 10, kHostWidth, kHostHeight);
+            refusedHost.destroyWindow(refused);
+            break;
+    }
     if (plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(refused)) != 0)
         return childFails("the editor opened in a window it cannot draw in");
     idleFor(plugin, 50);
@@ -103,16 +112,18 @@ int runRefusedCase(const RefusedCase& c, const PrivateXServer& server) {
 
 class RefusedParentTest : public testing::TestWithParam<RefusedCase> {};
 
-TEST_P(RefusedParentTest, OpenAnswersZeroAndTheEditorOpensLaterInAUsableWindow) {
+TEST_P(RefusedParentTest, OpenAnswersZeroSaysWhyAndTheEditorOpensLaterInAUsableWindow) {
     const RefusedCase& c = GetParam();
-    expectChildPassesOnPrivateServer(c.screens,
-                                     [&](const PrivateXServer& server) { return runRefusedCase(c, server); });
+    expectChildPassesOnPrivateServer(
+        c.screens, [&](const PrivateXServer& server) { return runRefusedCase(c, server); }, c.why);
 }
 
+constexpr const char* kNoTrueColour = "has no 24-bit true colour visual";
 const RefusedCase kRefused[] = {
-    {"InputOnly", {"640x480x24"}, Parent::InputOnlyWindow, 0, 0},
-    {"SixteenBitSecondScreen", {"640x480x24", "640x480x16"}, Parent::PlainWindow, 1, 0},
-    {"SixteenBitDefaultScreen", {"640x480x16", "640x480x24"}, Parent::PlainWindow, 0, 1},
+    {"InputOnly", {"640x480x24"}, Parent::InputOnlyWindow, 0, 0, "the host's window is input-only"},
+    {"SixteenBitSecondScreen", {"640x480x24", "640x480x16"}, Parent::PlainWindow, 1, 0, kNoTrueColour},
+    {"SixteenBitDefaultScreen", {"640x480x16", "640x480x24"}, Parent::PlainWindow, 0, 1, kNoTrueColour},
+    {"DestroyedWindow", {"640x480x24"}, Parent::DestroyedWindow, 0, 0, "is no window on the X server"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Parents, RefusedParentTest, testing::ValuesIn(kRefused),

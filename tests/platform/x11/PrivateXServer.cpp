@@ -95,11 +95,12 @@ std::string PrivateXServer::name() const { return ":" + std::to_string(number); 
 std::string PrivateXServer::name(int screen) const { return name() + "." + std::to_string(screen); }
 
 void expectChildPassesOnPrivateServer(const std::vector<std::string>& screens,
-                                      const std::function<int(const PrivateXServer&)>& child) {
+                                      const std::function<int(const PrivateXServer&)>& child,
+                                      const char* stderrMatches) {
     PrivateXServer server(screens);
     if (!server.available()) GTEST_SKIP() << "no Xvfb";
     ASSERT_TRUE(server.running()) << "Xvfb did not start";
-    EXPECT_EXIT(_exit(child(server)), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(_exit(child(server)), testing::ExitedWithCode(0), stderrMatches);
 }
 
 }  // namespace x11test

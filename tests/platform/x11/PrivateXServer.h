@@ -34,9 +34,11 @@ private:
 };
 
 // Runs `child` in a child process with a server of `screens` of its own and
-// expects the child to exit with 0: an exit through Xlib's default handlers,
-// or a crash, fails the test. Skips the test where Xvfb is not installed.
+// expects the child to exit with 0 (and its stderr to match the regular
+// expression `stderrMatches`): an exit through Xlib's default handlers, or a
+// crash, fails the test. Skips the test where Xvfb is not installed.
 void expectChildPassesOnPrivateServer(const std::vector<std::string>& screens,
-                                      const std::function<int(const PrivateXServer&)>& child);
+                                      const std::function<int(const PrivateXServer&)>& child,
+                                      const char* stderrMatches = "");
 
 }  // namespace x11test
