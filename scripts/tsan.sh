@@ -14,9 +14,10 @@
 # that are no windows while the host's main thread makes failing requests of
 # its own) run too, on an X server they start themselves, and so do two
 # plug-in files' editors on two threads, with every change of the process's
-# X handlers held open while the other thread's requests fail (cairo's own
-# pools, which hand objects between threads unseen by ThreadSanitizer, are
-# let pass: tests/platform/x11/cairo-pools.tsan.supp); the other window
+# X handlers held open while the other thread's requests fail (there alone,
+# cairo's own pools, which hand objects between threads unseen by
+# ThreadSanitizer, are let pass: tests/platform/x11/cairo-pools.tsan.supp);
+# the other window
 # tests stay out: after a broken connection libX11 releases a display's lock
 # it no longer holds, which ThreadSanitizer reports inside libX11.
 set -euo pipefail
@@ -33,5 +34,7 @@ for t in "${tests[@]}"; do
 done
 cmake --build "$dir" --parallel "$(nproc)" --target test_x11 tarvon_test_editor_plugin tarvon_test_editor_plugin2
 echo "== test_x11 (the host threads) under ThreadSanitizer"
+"$dir/tests/test_x11" --gtest_brief=1 --gtest_filter='EditorThreads.*'
+echo "== test_x11 (two files' editors on two threads) under ThreadSanitizer"
 TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$root/tests/platform/x11/cairo-pools.tsan.supp" \
-  "$dir/tests/test_x11" --gtest_brief=1 --gtest_filter='EditorThreads.*:TwoFilesOnTwoThreads.*'
+  "$dir/tests/test_x11" --gtest_brief=1 --gtest_filter='TwoFilesOnTwoThreads.NeitherFilesHandlerChangesLetTheOthersErrorsThrough'
