@@ -21,11 +21,11 @@
 #include <ostream>
 #include <string>
 
-#include "UnderAWaitingRequest.h"
 #include "EmbeddingHost.h"
 #include "ErrorsSentToClient.h"
 #include "HostXHandlers.h"
 #include "PrivateXServer.h"
+#include "UnderAWaitingRequest.h"
 #include "platform/x11/X11Connection.h"
 
 #include <unistd.h>
@@ -196,6 +196,7 @@ int runFailedRequestCase(const Case& c, const std::string& display) {
                                                   : c.does == HostDoes::SetsANonPassingHandler;
     if (hostHasAHandler) failAHostRequest(host.connection.get());
     if (!heardOnlyTheirOwn()) return childFails("an editor's failed request reached a handler of the host's");
+    if (const int misplaced = handlersLeftAsTheHostSetThem(host)) return misplaced;
     const int ownFailures = (c.lastingHandler ? 1 : 0) + (hostHasAHandler ? 1 : 0);
     if (hostErrorCalls.own != ownFailures) {
         std::fprintf(stderr, "the host's handlers heard of %d of its %d failed requests\n", hostErrorCalls.own.load(),
