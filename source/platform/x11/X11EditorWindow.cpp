@@ -167,7 +167,7 @@ void X11EditorWindow::attach(CFrame* newFrame) {
     const CRect size = frame->getViewSize();
     resize(static_cast<int>(size.width()), static_cast<int>(size.height()));
     frame->render(back);
-    copyToWindow(0, 0, w, h);
+    copyRegion(0, 0, w, h);
 }
 
 void X11EditorWindow::invalidRect(const CRect& rect) {
@@ -199,15 +199,19 @@ bool X11EditorWindow::screenPosition(long& x, long& y) {
 }
 
 void X11EditorWindow::copyToWindow(int x, int y, int width, int height) {
-    if (!back || unusable() || width <= 0 || height <= 0) return;
     X11IOErrorHold hold;
+    copyRegion(x, y, width, height);
+}
+
+void X11EditorWindow::copyRegion(int x, int y, int width, int height) {
+    if (!back || unusable() || width <= 0 || height <= 0) return;
     x11CopyImage(dpy, window, back->getSurface(), x, y, width, height);
 }
 
 void X11EditorWindow::flushPendingCopies() {
     for (const CRect& r : pendingCopies)
-        copyToWindow(static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.width() + 0.999),
-                     static_cast<int>(r.height() + 0.999));
+        copyRegion(static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.width() + 0.999),
+                   static_cast<int>(r.height() + 0.999));
     pendingCopies.clear();
     if (!connectionLost()) XFlush(dpy);
 }
@@ -241,7 +245,7 @@ void X11EditorWindow::handleEvent(void* raw) {
     if (event.xany.window != window) return;
     switch (event.type) {
         case Expose:
-            copyToWindow(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+            copyRegion(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
             XFlush(dpy);
             return;
         case DestroyNotify:

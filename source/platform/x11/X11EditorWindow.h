@@ -84,6 +84,8 @@ private:
     void resize(int width, int height);
     void makeSurfaces();
     void freeSurfaces();
+    // copyToWindow inside a hold the caller already has.
+    void copyRegion(int x, int y, int width, int height);
     void flushPendingCopies();
 
     std::unique_ptr<X11Connection> connection;

@@ -46,11 +46,9 @@ int runCase(const Case& c, const std::string& display) {
     setHostDisplay(host.get());
     PluginInstance plugin;
     if (!plugin.loaded()) return childFails("the test plug-in did not load");
-    const Window window = host.makeHostWindow(10, 10, 340, 200);
-    if (plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window)) != 1)
-        return childFails("the editor did not open");
-    const Window editor = waitForEditorWindow(host, plugin, window);
-    if (!editor) return childFails("the editor's window did not show");
+    Window window = 0;
+    const Window editor = openEditor(host, plugin, window);
+    if (!editor) return childFails("the editor did not open");
 
     XKillClient(killer.get(), editor);
     killer.sync();
@@ -63,9 +61,8 @@ int runCase(const Case& c, const std::string& display) {
     std::thread other([&] {
         if (c.then == Then::IdleThenClose) plugin.dispatch(effEditIdle);
         plugin.dispatch(effEditClose);
-        const Window again = host.makeHostWindow(40, 40, 340, 200);
-        if (plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(again)) != 1) return;
-        const Window editorAgain = waitForEditorWindow(host, plugin, again);
+        Window again = 0;
+        const Window editorAgain = openEditor(host, plugin, again, 40, 40);
         reopened = editorAgain && drawsThePanel(host, plugin, editorAgain);
         plugin.dispatch(effEditClose);
     });
@@ -74,9 +71,7 @@ int runCase(const Case& c, const std::string& display) {
     if (hostIOErrorCalls.foreign > 0) return childFails("the editor's broken connection reached the host's handler");
 
     // The host's own connection breaks: its handler hears of it.
-    XKillClient(killer.get(), window);
-    killer.sync();
-    XSync(host.get(), False);
+    breakHostConnection(host.get(), killer.get(), window);
     if (hostIOErrorCalls.own != 1) return childFails("the host's broken connection did not reach its handler once");
     return 0;
 }

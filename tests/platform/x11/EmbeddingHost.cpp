@@ -289,6 +289,12 @@ Window waitForEditorWindow(TestDisplay& d, PluginInstance& plugin, Window host) 
     return editor && d.viewable(editor) ? editor : 0;
 }
 
+Window openEditor(TestDisplay& d, PluginInstance& plugin, Window& host, int x, int y) {
+    host = d.makeHostWindow(x, y, kHostWindowWidth, kHostWindowHeight);
+    if (plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(host)) != 1) return 0;
+    return waitForEditorWindow(d, plugin, host);
+}
+
 void clickAndAnswerMenu(TestDisplay& d, PluginInstance& plugin, Window editor, int x, int y,
                         const std::function<void(TestDisplay&)>& script, const char* display) {
     MenuUser user(script, display);

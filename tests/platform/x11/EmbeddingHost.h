@@ -133,6 +133,11 @@ void idleFor(PluginInstance& plugin, int ms);
 // meanwhile; 0 when none comes.
 Window waitForEditorWindow(TestDisplay& d, PluginInstance& plugin, Window host);
 
+// Opens the plug-in's editor in a new host window of `d` at (x, y), returned
+// in `host`; the editor's window, 0 when it did not open.
+constexpr int kHostWindowWidth = 340, kHostWindowHeight = 200;
+Window openEditor(TestDisplay& d, PluginInstance& plugin, Window& host, int x = 10, int y = 10);
+
 // Answers a pop-up menu from a second thread with a connection of its own
 // (to `display`, or $DISPLAY): the editor's thread sits in the menu's modal
 // loop meanwhile, as it would for a user.

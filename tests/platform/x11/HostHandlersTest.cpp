@@ -121,13 +121,6 @@ struct Host {
         if (installedIOErrorHandler() != ioErrorHandler) ++misplacedHandler;
     }
 
-    // The host's connection breaks: the next request on it meets it.
-    void killOwnConnection(Window ownWindow) {
-        XKillClient(killer.get(), ownWindow);
-        killer.sync();
-        XSync(connection.get(), False);
-    }
-
     std::string display;
     TestDisplay connection;
     TestDisplay killer;   // another client, which kills what it is told to
@@ -264,7 +257,7 @@ int runBrokenConnectionCase(const Case& c, const std::string& display) {
     if (c.does == HostDoes::ResetsToXlibsDefault) return 0;   // the host's own would end it now, as it asked
     // The host's own connection breaks, after the editor closed: the
     // handler it set hears of it, and none of its traps, which all ended.
-    host.killOwnConnection(editor.host);
+    breakHostConnection(host.connection.get(), host.killer.get(), editor.host);
     if (hostIOErrorCalls.own != 1) return childFails("the host's broken connection did not reach its handler once");
     if (trapIOErrorCalls.own != 0) return childFails("an ended trap heard of the host's broken connection");
     return 0;
@@ -330,7 +323,7 @@ int runHandlerSetInACallback(const std::string& display) {
 
     if (!heardOnlyTheirOwn()) return childFails("the editor's broken connection reached a handler of the host's");
     if (const int misplaced = handlersLeftAsTheHostSetThem(host)) return misplaced;
-    host.killOwnConnection(editor.host);
+    breakHostConnection(host.connection.get(), host.killer.get(), editor.host);
     if (hostIOErrorCalls.own != 1) return childFails("the host's broken connection did not reach its handler once");
     return 0;
 }

@@ -29,7 +29,6 @@ namespace {
 
 using namespace x11test;
 
-constexpr int kHostWidth = 340, kHostHeight = 200;
 using testeditor::kMenuX;
 using testeditor::kMenuY;
 
@@ -42,14 +41,6 @@ struct Host {
     }
     TestDisplay connection;
 };
-
-// Opens the plug-in's editor in a new window of `d`; the editor's window, 0
-// when it did not open.
-Window openEditor(TestDisplay& d, PluginInstance& plugin, Window& host, int x = 10, int y = 10) {
-    host = d.makeHostWindow(x, y, kHostWidth, kHostHeight);
-    if (plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(host)) != 1) return 0;
-    return waitForEditorWindow(d, plugin, host);
-}
 
 enum class Loss { Destroyed, ReparentedIntoADestroyedWindow, HostConnectionKilled };
 enum class Then { Idles, IdlesWithSomethingToDraw, IdlesThenCloses, ClosesAtOnce, ClosesThenOpensInANewWindow };
@@ -78,7 +69,7 @@ int runCase(const Case& c, const std::string& display) {
     switch (c.loss) {
         case Loss::Destroyed: d.destroyWindow(window); break;
         case Loss::ReparentedIntoADestroyedWindow: {
-            const Window outer = d.makeHostWindow(400, 10, kHostWidth + 20, kHostHeight + 20);
+            const Window outer = d.makeHostWindow(400, 10, kHostWindowWidth + 20, kHostWindowHeight + 20);
             XReparentWindow(d.get(), window, outer, 10, 10);
             d.sync();
             idleFor(plugin, 50);   // the editor goes on in its moved window

@@ -81,4 +81,10 @@ void failAHostRequest(Display* d) {
     XSync(d, False);
 }
 
+void breakHostConnection(Display* d, Display* killer, Window ownWindow) {
+    XKillClient(killer, ownWindow);
+    XSync(killer, False);
+    XSync(d, False);
+}
+
 }  // namespace x11test

@@ -69,4 +69,8 @@ private:
 // A request of the host's that fails: mapping a window it made and destroyed.
 void failAHostRequest(Display* d);
 
+// The host's connection `d` breaks: `killer`, another client, kills the
+// client of `ownWindow` (one of d's), and d's next request meets it.
+void breakHostConnection(Display* d, Display* killer, Window ownWindow);
+
 }  // namespace x11test

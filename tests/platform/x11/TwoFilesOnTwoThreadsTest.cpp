@@ -106,18 +106,14 @@ int runTrapEndedWhileTheOtherWaits(const std::string& display) {
     setHostDisplay(host.get());
     PluginInstance first(TARVON_TEST_EDITOR_PLUGIN), second(TARVON_TEST_EDITOR_PLUGIN2);
     if (!first.loaded() || !second.loaded()) return childFails("a plug-in file did not load");
-    auto open = [&](PluginInstance& plugin, int x) {
-        const Window window = host.makeHostWindow(x, 10, 300, 200);
-        if (plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window)) != 1) return Window(0);
-        return waitForEditorWindow(host, plugin, window);
-    };
-    if (!open(first, 10)) return childFails("the first file's editor did not open");
+    Window firstHost = 0, secondHost = 0;
+    if (!openEditor(host, first, firstHost)) return childFails("the first file's editor did not open");
 
     std::unique_ptr<ScopedIOErrorTrap> trap;
     if (!underAWaitingRequest(display, [&] { first.dispatch(effEditIdle); },
                               [&](Display*) { trap = std::make_unique<ScopedIOErrorTrap>(); }))
         return childFails("the first editor's idle never waited for the server");
-    const Window secondEditor = open(second, 320);
+    const Window secondEditor = openEditor(host, second, secondHost, 360);
     if (!secondEditor) return childFails("the second file's editor did not open");
     if (!underAWaitingRequest(display, [&] { second.dispatch(effEditIdle); },
                               [&](Display* grabber) {
@@ -127,7 +123,7 @@ int runTrapEndedWhileTheOtherWaits(const std::string& display) {
         return childFails("the second editor's idle never waited for the server");
 
     second.dispatch(effEditClose);
-    const Window again = open(second, 320);
+    const Window again = openEditor(host, second, secondHost, 360, 220);
     if (!again || !drawsThePanel(host, second, again)) return childFails("the second editor did not open again");
     second.dispatch(effEditClose);
     first.dispatch(effEditClose);

@@ -114,10 +114,7 @@ int runCase(const Case& c, Ending ending) {
     } else {
         // The server drops the host's connection; the next request on it
         // meets the broken connection.
-        const Window victim = host.makeHostWindow(0, 0, 10, 10);
-        XKillClient(killer.get(), victim);
-        killer.sync();
-        XSync(host.get(), False);
+        breakHostConnection(host.get(), killer.get(), host.makeHostWindow(0, 0, 10, 10));
     }
     if (hostIOErrorCalls.foreign > 0) {
         std::fprintf(stderr, "an editor's broken connection reached the host's I/O error handler\n");
