@@ -1,81 +1,88 @@
 #include "platform/x11/X11DrawingVisual.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "platform/x11/X11Connection.h"
 
 namespace {
 
 // The visual of `id` among the screen's, with its depth; null when the
 // screen has none of that id.
-Visual* visualOnScreen(Display* dpy, int screen, VisualID id, int& depth) {
-    const Screen* s = ScreenOfDisplay(dpy, screen);
-    for (int i = 0; i < s->ndepths; ++i)
-        for (int j = 0; j < s->depths[i].nvisuals; ++j)
-            if (s->depths[i].visuals[j].visualid == id) {
-                depth = s->depths[i].depth;
-                return &s->depths[i].visuals[j];
+const xcb_visualtype_t* visualOnScreen(const xcb_screen_t& screen, xcb_visualid_t id, int& depth) {
+    for (xcb_depth_iterator_t d = xcb_screen_allowed_depths_iterator(&screen); d.rem > 0; xcb_depth_next(&d))
+        for (xcb_visualtype_iterator_t v = xcb_depth_visuals_iterator(d.data); v.rem > 0; xcb_visualtype_next(&v))
+            if (v.data->visual_id == id) {
+                depth = d.data->depth;
+                return v.data;
             }
     return nullptr;
 }
 
-bool drawsIn(const Visual* visual, int depth) {
-    return visual && depth == X11DrawingVisual::kDepth && visual->c_class == TrueColor &&
+bool drawsIn(const xcb_visualtype_t* visual, int depth) {
+    return visual && depth == X11DrawingVisual::kDepth && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
            visual->red_mask == X11DrawingVisual::kRedMask && visual->green_mask == X11DrawingVisual::kGreenMask &&
            visual->blue_mask == X11DrawingVisual::kBlueMask;
 }
 
 }  // namespace
 
-bool x11FindDrawingVisual(Display* dpy, int screen, unsigned long parentVisualId, int parentDepth,
-                          X11DrawingVisual& found) {
+bool x11FindDrawingVisual(const X11Connection& connection, int screenNumber, xcb_visualid_t parentVisualId,
+                          int parentDepth, X11DrawingVisual& found) {
+    const xcb_screen_t* screen = connection.screen(screenNumber);
+    if (!screen) return false;
     int depth = 0;
-    if (drawsIn(visualOnScreen(dpy, screen, parentVisualId, depth), parentDepth)) {
-        found = {screen, parentVisualId, true};
+    if (drawsIn(visualOnScreen(*screen, parentVisualId, depth), parentDepth)) {
+        found = {screenNumber, parentVisualId, true};
         return true;
     }
-    if (drawsIn(DefaultVisual(dpy, screen), DefaultDepth(dpy, screen))) {
-        found = {screen, XVisualIDFromVisual(DefaultVisual(dpy, screen)), false};
+    if (drawsIn(visualOnScreen(*screen, screen->root_visual, depth), screen->root_depth)) {
+        found = {screenNumber, screen->root_visual, false};
         return true;
     }
-    XVisualInfo wanted{};
-    wanted.screen = screen;
-    wanted.depth = X11DrawingVisual::kDepth;
-    wanted.c_class = TrueColor;
-    wanted.red_mask = X11DrawingVisual::kRedMask;
-    wanted.green_mask = X11DrawingVisual::kGreenMask;
-    wanted.blue_mask = X11DrawingVisual::kBlueMask;
-    int count = 0;
-    const long fields = VisualScreenMask | VisualDepthMask | VisualClassMask | VisualRedMaskMask |
-                        VisualGreenMaskMask | VisualBlueMaskMask;
-    XVisualInfo* matches = XGetVisualInfo(dpy, fields, &wanted, &count);
-    const bool any = matches && count > 0;
-    if (any) found = {screen, matches[0].visualid, false};
-    if (matches) XFree(matches);
-    return any;
+    for (xcb_depth_iterator_t d = xcb_screen_allowed_depths_iterator(screen); d.rem > 0; xcb_depth_next(&d))
+        for (xcb_visualtype_iterator_t v = xcb_depth_visuals_iterator(d.data); v.rem > 0; xcb_visualtype_next(&v))
+            if (drawsIn(v.data, d.data->depth)) {
+                found = {screenNumber, v.data->visual_id, false};
+                return true;
+            }
+    return false;
 }
 
-unsigned long x11CreateDrawingWindow(Display* dpy, unsigned long parent, const X11DrawingVisual& visual,
-                                     X11WindowRole role, int x, int y, int width, int height, long events,
-                                     unsigned long background, unsigned long& colormap) {
-    XSetWindowAttributes attributes{};
-    unsigned long mask = CWEventMask | CWBackPixel;
-    attributes.event_mask = events;
-    attributes.background_pixel = background;
-    if (role == X11WindowRole::kPopUp) {
-        attributes.override_redirect = True;
-        attributes.save_under = True;
-        mask |= CWOverrideRedirect | CWSaveUnder;
-    }
+xcb_window_t x11CreateDrawingWindow(const X11Connection& connection, xcb_window_t parent,
+                                    const X11DrawingVisual& visual, X11WindowRole role, int x, int y, int width,
+                                    int height, uint32_t events, uint32_t background, xcb_colormap_t& colormap) {
+    xcb_connection_t* c = connection.get();
+    const xcb_screen_t* screen = connection.screen(visual.screen);
     colormap = 0;
-    const unsigned w = static_cast<unsigned>(width), h = static_cast<unsigned>(height);
-    if (visual.isParentsVisual)
-        return XCreateWindow(dpy, parent, x, y, w, h, 0, CopyFromParent, InputOutput, CopyFromParent, mask,
-                             &attributes);
-    int depth = 0;
-    Visual* own = visualOnScreen(dpy, visual.screen, visual.visualId, depth);
-    colormap = XCreateColormap(dpy, RootWindow(dpy, visual.screen), own, AllocNone);
-    attributes.colormap = colormap;
-    attributes.border_pixel = 0;
-    return XCreateWindow(dpy, parent, x, y, w, h, 0, depth, InputOutput, own, mask | CWColormap | CWBorderPixel,
-                         &attributes);
+    uint8_t depth = XCB_COPY_FROM_PARENT;
+    xcb_visualid_t visualId = XCB_COPY_FROM_PARENT;
+    if (!visual.isParentsVisual && screen) {
+        depth = X11DrawingVisual::kDepth;
+        visualId = visual.visualId;
+        colormap = xcb_generate_id(c);
+        xcb_create_colormap(c, XCB_COLORMAP_ALLOC_NONE, colormap, screen->root, visualId);
+    }
+    // The values go in the order of their bits in the mask.
+    uint32_t mask = XCB_CW_BACK_PIXEL;
+    uint32_t values[6];
+    int n = 0;
+    values[n++] = background;
+    if (colormap) {
+        mask |= XCB_CW_BORDER_PIXEL;
+        values[n++] = 0;
+    }
+    if (role == X11WindowRole::kPopUp) {
+        mask |= XCB_CW_OVERRIDE_REDIRECT | XCB_CW_SAVE_UNDER;
+        values[n++] = 1;
+        values[n++] = 1;
+    }
+    mask |= XCB_CW_EVENT_MASK;
+    values[n++] = events;
+    if (colormap) {
+        mask |= XCB_CW_COLORMAP;
+        values[n++] = colormap;
+    }
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, depth, window, parent, static_cast<int16_t>(x), static_cast<int16_t>(y),
+                      static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      visualId, mask, values);
+    return window;
 }

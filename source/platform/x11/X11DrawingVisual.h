@@ -6,14 +6,18 @@
 // compositing toolkit, DirectColor, 16 bits) and on any screen of the
 // display: the editor's windows then take a visual of that screen in this
 // format, with a colormap of their own.
-struct _XDisplay;
+#include <xcb/xcb.h>
+
+#include <cstdint>
+
+class X11Connection;
 
 struct X11DrawingVisual {
     static constexpr int kDepth = 24;
-    static constexpr unsigned long kRedMask = 0xff0000, kGreenMask = 0x00ff00, kBlueMask = 0x0000ff;
+    static constexpr uint32_t kRedMask = 0xff0000, kGreenMask = 0x00ff00, kBlueMask = 0x0000ff;
 
     int screen = 0;
-    unsigned long visualId = 0;   // the X server's id of the visual
+    xcb_visualid_t visualId = 0;   // the X server's id of the visual
     // The visual is the parent window's own: a child is made with the
     // parent's depth, visual and colormap (CopyFromParent).
     bool isParentsVisual = false;
@@ -22,8 +26,8 @@ struct X11DrawingVisual {
 // The visual for a child of a window of the visual `parentVisualId` and
 // depth `parentDepth` on `screen`: the parent's own when it is of the
 // format, else one of the screen's. False when the screen has none.
-bool x11FindDrawingVisual(_XDisplay* display, int screen, unsigned long parentVisualId, int parentDepth,
-                          X11DrawingVisual& found);
+bool x11FindDrawingVisual(const X11Connection& connection, int screen, xcb_visualid_t parentVisualId,
+                          int parentDepth, X11DrawingVisual& found);
 
 enum class X11WindowRole {
     kEmbedded,   // a child of the host's window
@@ -36,6 +40,6 @@ enum class X11WindowRole {
 // parent's gets a colormap of its own, returned in `colormap` for the
 // caller to free (0 otherwise), and a border pixel: the server refuses a
 // child whose depth or visual differs from its parent's without them.
-unsigned long x11CreateDrawingWindow(_XDisplay* display, unsigned long parent, const X11DrawingVisual& visual,
-                                     X11WindowRole role, int x, int y, int width, int height, long events,
-                                     unsigned long background, unsigned long& colormap);
+xcb_window_t x11CreateDrawingWindow(const X11Connection& connection, xcb_window_t parent,
+                                    const X11DrawingVisual& visual, X11WindowRole role, int x, int y, int width,
+                                    int height, uint32_t events, uint32_t background, xcb_colormap_t& colormap);

@@ -6,38 +6,39 @@
 #include "platform/gui/CDrawContext.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11DrawingVisual.h"
-#include "platform/x11/X11ErrorHandlers.h"
 #include "platform/x11/X11ImageCopy.h"
+#include "platform/x11/X11KeyMap.h"
 #include "platform/x11/X11Keys.h"
 #include "platform/x11/X11MenuPresenter.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <cairo.h>
 
 using namespace VSTGUI;
 
 namespace {
 
-constexpr unsigned long kDoubleClickMs = 400;
+constexpr xcb_timestamp_t kDoubleClickMs = 400;
 constexpr size_t kMaxPendingCopies = 64;   // past this one bounding box is copied
-constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                            KeyPressMask | KeyReleaseMask | StructureNotifyMask | LeaveWindowMask;
+constexpr uint32_t kEventMask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
+                                XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
+                                XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
+                                XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_LEAVE_WINDOW;
+constexpr uint8_t kEventType = 0x7f;   // without the bit of events another client sent
 
 int buttonBit(unsigned int button) {
     switch (button) {
-        case Button1: return kLButton;
-        case Button2: return kMButton;
-        case Button3: return kRButton;
+        case 1: return kLButton;
+        case 2: return kMButton;
+        case 3: return kRButton;
         default: return 0;
     }
 }
 
 int heldButtons(unsigned int state) {
     int b = 0;
-    if (state & Button1Mask) b |= kLButton;
-    if (state & Button2Mask) b |= kMButton;
-    if (state & Button3Mask) b |= kRButton;
+    if (state & XCB_BUTTON_MASK_1) b |= kLButton;
+    if (state & XCB_BUTTON_MASK_2) b |= kMButton;
+    if (state & XCB_BUTTON_MASK_3) b |= kRButton;
     return b;
 }
 
@@ -52,40 +53,42 @@ std::unique_ptr<X11EditorWindow> X11EditorWindow::create(unsigned long parent, i
     // Without a parent there is no window to make, and nothing to say: an
     // editor may build its panel off-screen.
     if (parent == 0 || width <= 0 || height <= 0) return nullptr;
-    X11IOErrorHold hold;
     std::unique_ptr<X11Connection> connection = X11Connection::open();
     if (!connection) return nullptr;
-    Display* dpy = connection->display();
-    // The parent must exist on this display; asking for its attributes
-    // fails (the request is checked) otherwise.
-    XWindowAttributes parentAttributes;
-    if (!connection->checked([&] { return XGetWindowAttributes(dpy, parent, &parentAttributes) != 0; })) {
+    xcb_connection_t* c = connection->get();
+    const auto parentWindow = static_cast<xcb_window_t>(parent);
+    // The parent must exist on this display: asking of it fails otherwise.
+    const xcb_get_window_attributes_cookie_t attributesAsked = xcb_get_window_attributes(c, parentWindow);
+    const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(c, parentWindow);
+    const auto attributes = connection->reply(xcb_get_window_attributes_reply, attributesAsked);
+    const auto geometry = connection->reply(xcb_get_geometry_reply, geometryAsked);
+    if (!attributes || !geometry || parentWindow != parent) {
         std::fprintf(stderr, "tarvon: the host's window 0x%lx is no window on the X server; the editor does not open\n",
                      parent);
         return nullptr;
     }
-    if (parentAttributes.c_class == InputOnly) {
+    if (attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY) {
         std::fprintf(stderr, "tarvon: the host's window is input-only; the editor cannot draw in it\n");
         return nullptr;
     }
     // The window lies on its parent's screen, whichever screen the display
     // names by default.
-    const int screen = XScreenNumberOfScreen(parentAttributes.screen);
+    int screen = 0;
     X11DrawingVisual visual;
-    if (!x11FindDrawingVisual(dpy, screen, XVisualIDFromVisual(parentAttributes.visual), parentAttributes.depth,
-                              visual)) {
+    if (!connection->screenOfRoot(geometry->root, screen) ||
+        !x11FindDrawingVisual(*connection, screen, attributes->visual, geometry->depth, visual)) {
         std::fprintf(stderr, "tarvon: the screen of the host's window has no 24-bit true colour visual\n");
         return nullptr;
     }
-    Window window = 0;
-    Colormap colormap = 0;
+    xcb_window_t window = 0;
+    xcb_colormap_t colormap = 0;
     // Checked: a parent the server will not have this child in (or one
     // destroyed meanwhile) is refused here rather than failing later.
     const bool made = connection->checked([&] {
         // The background is black in every visual the editor draws in.
-        window = x11CreateDrawingWindow(dpy, parent, visual, X11WindowRole::kEmbedded, 0, 0, width, height,
-                                        kEventMask, 0, colormap);
-        XMapWindow(dpy, window);
+        window = x11CreateDrawingWindow(*connection, parentWindow, visual, X11WindowRole::kEmbedded, 0, 0, width,
+                                        height, kEventMask, 0, colormap);
+        xcb_map_window(c, window);
         return true;
     });
     if (!made) {
@@ -97,40 +100,44 @@ std::unique_ptr<X11EditorWindow> X11EditorWindow::create(unsigned long parent, i
         new X11EditorWindow(std::move(connection), visual, window, colormap, width, height));
 }
 
-X11EditorWindow::X11EditorWindow(std::unique_ptr<X11Connection> link, const X11DrawingVisual& drawing,
-                                 unsigned long win, unsigned long ownColormap, int width, int height)
-    : connection(std::move(link)),
-      dpy(connection->display()),
+X11EditorWindow::X11EditorWindow(std::unique_ptr<X11Connection> connection, const X11DrawingVisual& drawing,
+                                 xcb_window_t win, xcb_colormap_t ownColormap, int width, int height)
+    : link(std::move(connection)),
+      keys(std::make_unique<X11KeyMap>(*link)),
+      copier(std::make_unique<X11ImageCopier>(*link, drawing.screen)),
       visual(drawing),
       window(win),
       colormap(ownColormap),
       w(width),
       h(height) {
-    connection->watchWindow(window);
+    link->watchWindow(window);
     menus = std::make_unique<X11MenuPresenter>(*this);
     makeSurfaces();
 }
 
 X11EditorWindow::~X11EditorWindow() {
-    X11IOErrorHold hold;
-    connection->reclaimErrorHooks();
     attach(nullptr);
     menus.reset();
     freeSurfaces();
     if (connectionLost()) return;   // the server dropped the window with the connection
     // A window that went with the host's window is not destroyed again.
-    XSync(dpy, False);
-    if (!readDestroyNotify()) XDestroyWindow(dpy, window);
-    if (colormap) XFreeColormap(dpy, colormap);
+    if (!readDestroyNotify()) xcb_destroy_window(link->get(), window);
+    if (colormap) xcb_free_colormap(link->get(), colormap);
+    copier.reset();
+    // Gone from the host's window by the time the host's close returns.
+    link->sync();
 }
 
-bool X11EditorWindow::connectionLost() const { return connection->lost(); }
+bool X11EditorWindow::connectionLost() const { return link->lost(); }
 
-bool X11EditorWindow::gone() const { return destroyed || connection->watchedWindowGone(); }
+bool X11EditorWindow::gone() const { return destroyed || link->watchedWindowGone(); }
 
 bool X11EditorWindow::readDestroyNotify() {
-    XEvent event;
-    while (XCheckTypedWindowEvent(dpy, window, DestroyNotify, &event)) destroyed = true;
+    while (link->takeEvent([this](const xcb_generic_event_t& e) {
+        return (e.response_type & kEventType) == XCB_DESTROY_NOTIFY &&
+               reinterpret_cast<const xcb_destroy_notify_event_t&>(e).window == window;
+    }))
+        destroyed = true;
     return gone();
 }
 
@@ -148,12 +155,14 @@ void X11EditorWindow::resize(int width, int height) {
     w = width;
     h = height;
     freeSurfaces();
-    if (!unusable()) XResizeWindow(dpy, window, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    if (!unusable()) {
+        const uint32_t size[] = {static_cast<uint32_t>(w), static_cast<uint32_t>(h)};
+        xcb_configure_window(link->get(), window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    }
     makeSurfaces();
 }
 
 void X11EditorWindow::attach(CFrame* newFrame) {
-    X11IOErrorHold hold;
     if (frame && frame != newFrame) {
         // The old frame may already be gone (its editor released it): it is
         // not touched here.
@@ -167,7 +176,7 @@ void X11EditorWindow::attach(CFrame* newFrame) {
     const CRect size = frame->getViewSize();
     resize(static_cast<int>(size.width()), static_cast<int>(size.height()));
     frame->render(back);
-    copyRegion(0, 0, w, h);
+    copyToWindow(0, 0, w, h);
 }
 
 void X11EditorWindow::invalidRect(const CRect& rect) {
@@ -182,134 +191,135 @@ void X11EditorWindow::invalidRect(const CRect& rect) {
 unsigned long X11EditorWindow::getTicks() const { return monotonicMilliseconds(); }
 
 bool X11EditorWindow::screenPosition(long& x, long& y) {
-    if (unusable()) return false;
-    X11IOErrorHold hold;
-    connection->reclaimErrorHooks();
     // The editor may ask before its idle has pumped the events: a
     // DestroyNotify the server has already sent is read first.
-    readDestroyNotify();
-    if (unusable()) return false;
-    int rootX = 0, rootY = 0;
-    Window child = 0;
-    if (!XTranslateCoordinates(dpy, window, RootWindow(dpy, visual.screen), 0, 0, &rootX, &rootY, &child))
-        return false;
-    x = rootX;
-    y = rootY;
+    if (unusable() || readDestroyNotify() || connectionLost()) return false;
+    const xcb_screen_t* screen = link->screen(visual.screen);
+    if (!screen) return false;
+    const auto place = link->reply(xcb_translate_coordinates_reply,
+                                   xcb_translate_coordinates(link->get(), window, screen->root, 0, 0));
+    if (!place) return false;
+    x = place->dst_x;
+    y = place->dst_y;
     return true;
 }
 
 void X11EditorWindow::copyToWindow(int x, int y, int width, int height) {
-    X11IOErrorHold hold;
-    copyRegion(x, y, width, height);
-}
-
-void X11EditorWindow::copyRegion(int x, int y, int width, int height) {
     if (!back || unusable() || width <= 0 || height <= 0) return;
-    x11CopyImage(dpy, window, back->getSurface(), x, y, width, height);
+    copier->copy(window, back->getSurface(), x, y, width, height);
 }
 
 void X11EditorWindow::flushPendingCopies() {
     for (const CRect& r : pendingCopies)
-        copyRegion(static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.width() + 0.999),
-                   static_cast<int>(r.height() + 0.999));
+        copyToWindow(static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.width() + 0.999),
+                     static_cast<int>(r.height() + 0.999));
     pendingCopies.clear();
-    if (!connectionLost()) XFlush(dpy);
+    link->flush();
 }
 
 void X11EditorWindow::repaint() {
     if (!frame || unusable()) return;
-    X11IOErrorHold hold;
-    connection->reclaimErrorHooks();
     frame->updateDirty(back);
     flushPendingCopies();
 }
 
 void X11EditorWindow::pumpEvents() {
-    if (unusable()) return;
-    X11IOErrorHold hold;
-    connection->reclaimErrorHooks();
-    // Only what is queued is taken: with a broken connection a wait for an
-    // event would never end.
-    while (!unusable() && XPending(dpy) > 0) {
-        XEvent event;
-        XNextEvent(dpy, &event);
-        handleEvent(&event);
-        // The handling may have called the host, which may have set a
-        // handler of broken connections of its own.
-        hold.retake();
+    // Only what has arrived is taken: the host's idle never waits here.
+    while (!unusable()) {
+        X11Event event = link->nextEvent();
+        if (!event) return;
+        handleEvent(*event);
     }
 }
 
-void X11EditorWindow::handleEvent(void* raw) {
-    XEvent& event = *static_cast<XEvent*>(raw);
-    if (event.xany.window != window) return;
-    switch (event.type) {
-        case Expose:
-            copyRegion(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
-            XFlush(dpy);
+void X11EditorWindow::handleEvent(xcb_generic_event_t& event) {
+    switch (event.response_type & kEventType) {
+        case XCB_EXPOSE: {
+            const auto& e = reinterpret_cast<const xcb_expose_event_t&>(event);
+            if (e.window != window) return;
+            copyToWindow(e.x, e.y, e.width, e.height);
+            link->flush();
             return;
-        case DestroyNotify:
-            destroyed = true;
+        }
+        case XCB_DESTROY_NOTIFY:
+            if (reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == window) destroyed = true;
             return;
+        case XCB_MAPPING_NOTIFY: keys->changed(reinterpret_cast<xcb_mapping_notify_event_t&>(event)); return;
         default: break;
     }
     if (!frame) return;
-    switch (event.type) {
-        case ButtonPress: {
-            const XButtonEvent& b = event.xbutton;
-            CPoint where(b.x, b.y);
+    switch (event.response_type & kEventType) {
+        case XCB_BUTTON_PRESS: {
+            const auto& b = reinterpret_cast<const xcb_button_press_event_t&>(event);
+            if (b.event != window) return;
+            CPoint where(b.event_x, b.event_y);
             const int mods = x11ModifiersToButtons(b.state);
-            if (b.button >= 4 && b.button <= 7) {
-                const CMouseWheelAxis axis = b.button <= 5 ? kMouseWheelAxisY : kMouseWheelAxisX;
-                const float distance = (b.button == 4 || b.button == 6) ? 1.0f : -1.0f;
+            if (b.detail >= 4 && b.detail <= 7) {
+                const CMouseWheelAxis axis = b.detail <= 5 ? kMouseWheelAxisY : kMouseWheelAxisX;
+                const float distance = (b.detail == 4 || b.detail == 6) ? 1.0f : -1.0f;
                 frame->onWheel(where, axis, distance, CButtonState(mods));
                 return;
             }
-            int state = buttonBit(b.button) | mods;
-            if (b.button == lastPressButton && b.time - lastPressTime < kDoubleClickMs) state |= kDoubleClick;
-            lastPressButton = b.button;
+            int state = buttonBit(b.detail) | mods;
+            if (b.detail == lastPressButton && b.time - lastPressTime < kDoubleClickMs) state |= kDoubleClick;
+            lastPressButton = b.detail;
             lastPressTime = b.time;
             // Keys go to the editor once the user has clicked into it.
             // Checked: the host's window may be unmapped (BadMatch) or gone.
-            connection->checked([&] { return XSetInputFocus(dpy, window, RevertToParent, CurrentTime) != 0; });
+            link->checked([&] {
+                xcb_set_input_focus(link->get(), XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+                return true;
+            });
             frame->onMouseDown(where, CButtonState(state));
             return;
         }
-        case ButtonRelease: {
-            const XButtonEvent& b = event.xbutton;
-            if (!buttonBit(b.button)) return;
-            CPoint where(b.x, b.y);
-            frame->onMouseUp(where, CButtonState(buttonBit(b.button) | x11ModifiersToButtons(b.state)));
+        case XCB_BUTTON_RELEASE: {
+            const auto& b = reinterpret_cast<const xcb_button_release_event_t&>(event);
+            if (b.event != window || !buttonBit(b.detail)) return;
+            CPoint where(b.event_x, b.event_y);
+            frame->onMouseUp(where, CButtonState(buttonBit(b.detail) | x11ModifiersToButtons(b.state)));
             return;
         }
-        case MotionNotify: {
+        case XCB_MOTION_NOTIFY: {
+            if (reinterpret_cast<const xcb_motion_notify_event_t&>(event).event != window) return;
             // Only the latest position of a burst matters.
-            while (XCheckTypedWindowEvent(dpy, window, MotionNotify, &event)) {}
-            const XMotionEvent& m = event.xmotion;
-            CPoint where(m.x, m.y);
+            X11Event latest;
+            while (X11Event later = link->takeEvent([this](const xcb_generic_event_t& e) {
+                       return (e.response_type & kEventType) == XCB_MOTION_NOTIFY &&
+                              reinterpret_cast<const xcb_motion_notify_event_t&>(e).event == window;
+                   }))
+                latest = std::move(later);
+            const auto& m = reinterpret_cast<const xcb_motion_notify_event_t&>(latest ? *latest : event);
+            CPoint where(m.event_x, m.event_y);
             frame->onMouseMoved(where, CButtonState(heldButtons(m.state) | x11ModifiersToButtons(m.state)));
             return;
         }
-        case LeaveNotify: {
-            CPoint where(event.xcrossing.x, event.xcrossing.y);
-            frame->onMouseExited(where, CButtonState(x11ModifiersToButtons(event.xcrossing.state)));
+        case XCB_LEAVE_NOTIFY: {
+            const auto& l = reinterpret_cast<const xcb_leave_notify_event_t&>(event);
+            if (l.event != window) return;
+            CPoint where(l.event_x, l.event_y);
+            frame->onMouseExited(where, CButtonState(x11ModifiersToButtons(l.state)));
             return;
         }
-        case KeyPress:
-        case KeyRelease: {
-            char typed[8] = {};
-            KeySym sym = NoSymbol;
-            const int length = XLookupString(&event.xkey, typed, sizeof typed, &sym, nullptr);
-            VstKeyCode key;
-            if (!x11KeyToKeyCode(sym, typed, length, event.xkey.state, key)) return;
-            if (keyHandler)
-                keyHandler(key, event.type == KeyPress);
-            else if (event.type == KeyPress)
-                frame->onKeyDown(key);
-            else
-                frame->onKeyUp(key);
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE:
+            handleKey(reinterpret_cast<const xcb_key_press_event_t&>(event),
+                      (event.response_type & kEventType) == XCB_KEY_PRESS);
             return;
-        }
         default: return;
     }
+}
+
+void X11EditorWindow::handleKey(const xcb_key_press_event_t& event, bool down) {
+    if (event.event != window) return;
+    const unsigned long sym = keys->keysym(event.detail, event.state);
+    const char typed[2] = {static_cast<char>(x11KeysymCharacter(sym)), 0};
+    VstKeyCode key;
+    if (!x11KeyToKeyCode(sym, typed, typed[0] ? 1 : 0, event.state, key)) return;
+    if (keyHandler)
+        keyHandler(key, down);
+    else if (down)
+        frame->onKeyDown(key);
+    else
+        frame->onKeyUp(key);
 }

@@ -9,6 +9,8 @@
 // the editor. Once the window is gone (its DestroyNotify read, or the server
 // answering BadWindow or BadDrawable for it) nothing more is drawn into it
 // or asked about it; the editor stays open, inert, until the host closes it.
+#include <xcb/xcb.h>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,9 +18,9 @@
 #include "platform/gui/CFrame.h"
 #include "platform/x11/X11DrawingVisual.h"
 
-struct _XDisplay;
-
 class X11Connection;
+class X11ImageCopier;
+class X11KeyMap;
 class X11MenuPresenter;
 
 class X11EditorWindow : public VSTGUI::IPlatformFrame {
@@ -48,7 +50,10 @@ public:
     void repaint();
 
     unsigned long windowId() const { return window; }
-    _XDisplay* display() const { return dpy; }
+    X11Connection& connection() const { return *link; }
+    X11KeyMap& keyMap() const { return *keys; }
+    // Copies regions of pictures to the window and to its menus' windows.
+    X11ImageCopier& imageCopier() const { return *copier; }
     // The screen the window is on (its parent's).
     int screen() const { return visual.screen; }
     // The connection to the X server broke: the window answers nothing more
@@ -75,24 +80,24 @@ public:
     unsigned long getTicks() const override;
 
 private:
-    X11EditorWindow(std::unique_ptr<X11Connection> connection, const X11DrawingVisual& visual, unsigned long window,
-                    unsigned long colormap, int width, int height);
-    void handleEvent(void* event);
+    X11EditorWindow(std::unique_ptr<X11Connection> connection, const X11DrawingVisual& visual, xcb_window_t window,
+                    xcb_colormap_t colormap, int width, int height);
+    void handleEvent(xcb_generic_event_t& event);
+    void handleKey(const xcb_key_press_event_t& event, bool down);
     // Takes a DestroyNotify of the window the server has already sent out
     // of the queue; whether the window is gone.
     bool readDestroyNotify();
     void resize(int width, int height);
     void makeSurfaces();
     void freeSurfaces();
-    // copyToWindow inside a hold the caller already has.
-    void copyRegion(int x, int y, int width, int height);
     void flushPendingCopies();
 
-    std::unique_ptr<X11Connection> connection;
-    _XDisplay* dpy;
+    std::unique_ptr<X11Connection> link;
+    std::unique_ptr<X11KeyMap> keys;
+    std::unique_ptr<X11ImageCopier> copier;
     X11DrawingVisual visual;
-    unsigned long window;
-    unsigned long colormap;   // the window's own, 0 when it shares its parent's
+    xcb_window_t window;
+    xcb_colormap_t colormap;   // the window's own, 0 when it shares its parent's
     int w, h;
     bool destroyed = false;   // its DestroyNotify was read
     VSTGUI::CFrame* frame = nullptr;
@@ -101,7 +106,7 @@ private:
     KeyHandler keyHandler;
     std::vector<VSTGUI::CRect> pendingCopies;
     // double-click detection
-    unsigned long lastPressTime = 0;
+    xcb_timestamp_t lastPressTime = 0;
     unsigned int lastPressButton = 0;
 };
 

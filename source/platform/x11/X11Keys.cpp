@@ -22,6 +22,19 @@ unsigned char x11ModifiersToKeyModifiers(unsigned int state) {
 
 namespace {
 
+bool isKeypad(unsigned long sym) { return sym >= XK_KP_Space && sym <= XK_KP_Equal; }
+
+// Case of the letters of ASCII and Latin-1, the symbols whose values are
+// their characters.
+bool isLower(unsigned long sym) {
+    return (sym >= XK_a && sym <= XK_z) || (sym >= XK_ssharp + 1 && sym <= XK_thorn && sym != XK_division);
+}
+bool isUpper(unsigned long sym) {
+    return (sym >= XK_A && sym <= XK_Z) || (sym >= XK_Agrave && sym <= XK_THORN && sym != XK_multiply);
+}
+unsigned long toUpper(unsigned long sym) { return isLower(sym) ? sym - 0x20 : sym; }
+unsigned long toLower(unsigned long sym) { return isUpper(sym) ? sym + 0x20 : sym; }
+
 struct KeyRow {
     unsigned long keysym;
     unsigned char virt;
@@ -69,4 +82,27 @@ bool x11KeyToKeyCode(unsigned long keysym, const char* typed, int typedLength, u
         return true;
     }
     return false;
+}
+
+unsigned long x11ChooseKeysym(unsigned long unshifted, unsigned long shifted, unsigned int state,
+                              unsigned int numLockMask) {
+    if (shifted == NoSymbol) {
+        // A single symbol: a letter's two cases, or the same symbol twice.
+        const bool letter = isLower(unshifted) || isUpper(unshifted);
+        shifted = letter ? toUpper(unshifted) : unshifted;
+        unshifted = letter ? toLower(unshifted) : unshifted;
+    }
+    const bool shift = state & ShiftMask, capsLock = state & LockMask;
+    if (numLockMask && (state & numLockMask) && isKeypad(shifted)) return shift ? unshifted : shifted;
+    if (!shift) return capsLock ? toUpper(unshifted) : unshifted;
+    return capsLock ? toUpper(shifted) : shifted;
+}
+
+int x11KeysymCharacter(unsigned long keysym) {
+    if ((keysym >= XK_space && keysym <= XK_asciitilde) || (keysym >= XK_nobreakspace && keysym <= XK_ydiaeresis))
+        return static_cast<int>(keysym);
+    if (keysym == XK_KP_Space) return ' ';
+    // The keypad's characters lie at their ASCII values past a common base.
+    if ((keysym >= XK_KP_Multiply && keysym <= XK_KP_9) || keysym == XK_KP_Equal) return static_cast<int>(keysym & 0x7f);
+    return 0;
 }

@@ -26,6 +26,16 @@ enum VstModifierKey : unsigned char {
 // toolkit's button-state modifiers and as the key code's modifier bits.
 int x11ModifiersToButtons(unsigned int state);
 unsigned char x11ModifiersToKeyModifiers(unsigned int state);
+// The symbol a key stands for in the modifier `state`, from its first two
+// symbols (unshifted and shifted), by the X protocol's rules: Shift takes
+// the second, Caps Lock the capital of a letter, and with Num Lock (the
+// modifier bit `numLockMask`) a keypad key types its digit unless Shift is
+// down.
+unsigned long x11ChooseKeysym(unsigned long unshifted, unsigned long shifted, unsigned int state,
+                              unsigned int numLockMask);
+// The character a key symbol types, Latin-1 as X11's own lookup of a key's
+// text gives it; 0 for symbols that type none of it.
+int x11KeysymCharacter(unsigned long keysym);
 // A key symbol and the text it typed as a key code; false for keys the
 // editor has no use for (lone modifiers, unknown symbols).
 bool x11KeyToKeyCode(unsigned long keysym, const char* typed, int typedLength, unsigned int state,

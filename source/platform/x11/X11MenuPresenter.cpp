@@ -1,7 +1,5 @@
 #include "platform/x11/X11MenuPresenter.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -9,12 +7,11 @@
 
 #include "platform/gui/COptionMenu.h"
 #include "platform/x11/X11DrawingVisual.h"
+#include "platform/x11/X11Connection.h"
 #include "platform/x11/X11EditorWindow.h"
-#include "platform/x11/X11ErrorHandlers.h"
 #include "platform/x11/X11ImageCopy.h"
+#include "platform/x11/X11KeyMap.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <cairo.h>
 
@@ -31,6 +28,10 @@ constexpr unsigned long kReleaseChoosesAfterMs = 300;
 // is also the longest the host's thread waits here for them.
 constexpr unsigned long kGrabWaitMs = 500;
 constexpr int kGrabRetryMs = 5;
+// How long the menu's loop waits for an event before it looks again
+// whether the editor's window or connection is still there.
+constexpr int kEventWaitMs = 250;
+constexpr uint8_t kEventType = 0x7f;   // without the bit of events another client sent
 
 void selectFont(cairo_t* cr, bool bold) {
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
@@ -54,62 +55,60 @@ bool choosable(COptionMenu* menu, int index) {
     return item && item->isSelectable();
 }
 
-// Waits for the next event of the editor's connection; false once the
-// connection is broken (Xlib would wait for it for ever) or the editor's
-// window is gone (the host destroyed its window under the menu).
-bool nextEvent(const X11EditorWindow& owner, XEvent& event) {
-    Display* dpy = owner.display();
-    while (!owner.unusable()) {
-        if (XPending(dpy) > 0) {
-            XNextEvent(dpy, &event);
-            return true;
-        }
-        pollfd ready{ConnectionNumber(dpy), POLLIN, 0};
-        poll(&ready, 1, 250);
-    }
-    return false;
-}
+}  // namespace
 
-// Grabs the pointer and the keyboard for the menu's window; false when they
-// could not both be had in time, and then neither is kept: a menu that never
-// sees Escape or a click elsewhere could not be closed.
-bool grabInput(const X11EditorWindow& owner, Window window) {
-    Display* dpy = owner.display();
+// Grabs the pointer and the keyboard for the menu's window: a menu that
+// never sees Escape or a click elsewhere could not be closed.
+bool X11MenuPresenter::grabInput(xcb_window_t window) {
+    X11Connection& link = owner.connection();
+    xcb_connection_t* c = link.get();
     const unsigned long startedAt = monotonicMilliseconds();
     bool pointer = false, keyboard = false;
+    const uint16_t events = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
     for (;;) {
+        // Both asked before either answer is waited for.
+        xcb_grab_pointer_cookie_t pointerAsked{};
+        xcb_grab_keyboard_cookie_t keyboardAsked{};
         if (!pointer)
-            pointer = XGrabPointer(dpy, window, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+            pointerAsked = xcb_grab_pointer(c, 1, window, events, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
+                                            XCB_NONE, XCB_CURRENT_TIME);
         if (!keyboard)
-            keyboard = XGrabKeyboard(dpy, window, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+            keyboardAsked = xcb_grab_keyboard(c, 1, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        if (!pointer) {
+            const auto answer = link.reply(xcb_grab_pointer_reply, pointerAsked);
+            pointer = answer && answer->status == XCB_GRAB_STATUS_SUCCESS;
+        }
+        if (!keyboard) {
+            const auto answer = link.reply(xcb_grab_keyboard_reply, keyboardAsked);
+            keyboard = answer && answer->status == XCB_GRAB_STATUS_SUCCESS;
+        }
         if (pointer && keyboard) return true;
-        if (owner.connectionLost() || monotonicMilliseconds() - startedAt >= kGrabWaitMs) break;
+        if (link.lost() || monotonicMilliseconds() - startedAt >= kGrabWaitMs) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(kGrabRetryMs));
     }
-    if (pointer) XUngrabPointer(dpy, CurrentTime);
-    if (keyboard) XUngrabKeyboard(dpy, CurrentTime);
-    XFlush(dpy);
+    if (pointer) xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+    if (keyboard) xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+    link.flush();
     return false;
 }
-
-}  // namespace
 
 X11MenuPresenter::X11MenuPresenter(X11EditorWindow& owner) : owner(owner) {
     // On the editor's screen, in a visual the menu's drawing is made for.
-    Display* dpy = owner.display();
-    const int screen = owner.screen();
-    hasVisual = x11FindDrawingVisual(dpy, screen, XVisualIDFromVisual(DefaultVisual(dpy, screen)),
-                                     DefaultDepth(dpy, screen), visual);
+    if (const xcb_screen_t* s = screen())
+        hasVisual =
+            x11FindDrawingVisual(owner.connection(), owner.screen(), s->root_visual, s->root_depth, visual);
 }
 
 X11MenuPresenter::~X11MenuPresenter() { closeLevelsFrom(0); }
 
+const xcb_screen_t* X11MenuPresenter::screen() const { return owner.connection().screen(owner.screen()); }
+
 bool X11MenuPresenter::openLevel(COptionMenu* menu, int rootX, int rootY) {
     const int count = menu ? menu->getNbEntries() : 0;
-    if (count <= 0 || !hasVisual) return false;
-    Display* dpy = owner.display();
-    const int screen = owner.screen();
+    const xcb_screen_t* s = screen();
+    if (count <= 0 || !hasVisual || !s) return false;
+    X11Connection& link = owner.connection();
+    xcb_connection_t* c = link.get();
 
     Level level;
     level.menu = menu;
@@ -125,38 +124,42 @@ bool X11MenuPresenter::openLevel(COptionMenu* menu, int rootX, int rootY) {
     level.width = columns * level.columnWidth + 2 * kBorder;
     level.height = level.rows * kRowHeight + 2 * kBorder;
     // Kept on the screen: moved left or up when it would run off.
-    const int screenW = DisplayWidth(dpy, screen), screenH = DisplayHeight(dpy, screen);
+    const int screenW = s->width_in_pixels, screenH = s->height_in_pixels;
     level.x = std::max(0, std::min(rootX, screenW - level.width));
     level.y = std::max(0, std::min(rootY, screenH - level.height));
 
-    const long events = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask;
-    const unsigned long white = 0xffffff;   // in every visual the menu draws in
-    level.window = x11CreateDrawingWindow(dpy, RootWindow(dpy, screen), visual, X11WindowRole::kPopUp, level.x,
-                                          level.y, level.width, level.height, events, white, level.colormap);
-    XStoreName(dpy, level.window, "tarvon-menu");
+    const uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                            XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_KEY_PRESS;
+    const uint32_t white = 0xffffff;   // in every visual the menu draws in
+    level.window = x11CreateDrawingWindow(link, s->root, visual, X11WindowRole::kPopUp, level.x, level.y,
+                                          level.width, level.height, events, white, level.colormap);
+    static const char kName[] = "tarvon-menu";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, level.window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        sizeof kName - 1, kName);
     level.image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, level.width, level.height);
-    XMapRaised(dpy, level.window);
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(c, level.window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    xcb_map_window(c, level.window);
     levels.push_back(level);
     drawLevel(levels.back());
     return true;
 }
 
 void X11MenuPresenter::closeLevelsFrom(size_t first) {
-    Display* dpy = owner.display();
-    // A broken connection took the menus' windows with it, and its display
-    // is asked nothing more.
-    const bool connected = !owner.connectionLost();
+    X11Connection& link = owner.connection();
+    // A broken connection took the menus' windows with it.
+    const bool connected = !link.lost();
     while (levels.size() > first) {
         Level& level = levels.back();
         cairo_surface_destroy(level.image);
         if (connected) {
-            XDestroyWindow(dpy, level.window);
-            if (level.colormap) XFreeColormap(dpy, level.colormap);
+            xcb_destroy_window(link.get(), level.window);
+            if (level.colormap) xcb_free_colormap(link.get(), level.colormap);
         }
         levels.pop_back();
     }
     if (first > 0 && first <= levels.size()) levels[first - 1].openSubmenuItem = -1;
-    if (connected) XFlush(dpy);
+    if (connected) link.flush();
 }
 
 int X11MenuPresenter::itemAt(const Level& level, int localX, int localY) const {
@@ -167,8 +170,9 @@ int X11MenuPresenter::itemAt(const Level& level, int localX, int localY) const {
     return index < level.menu->getNbEntries() ? index : -1;
 }
 
-bool X11MenuPresenter::hit(unsigned long root, int rootX, int rootY, size_t& levelIndex, int& item) const {
-    if (root != RootWindow(owner.display(), owner.screen())) return false;
+bool X11MenuPresenter::hit(xcb_window_t root, int rootX, int rootY, size_t& levelIndex, int& item) const {
+    const xcb_screen_t* s = screen();
+    if (!s || root != s->root) return false;
     // Sub-menus lie above their parents: the deepest level is tried first.
     for (size_t i = levels.size(); i-- > 0;) {
         const Level& l = levels[i];
@@ -250,27 +254,28 @@ void X11MenuPresenter::drawLevel(Level& level) {
         }
     }
     cairo_destroy(cr);
-    x11CopyImage(owner.display(), level.window, level.image, 0, 0, level.width, level.height);
-    XFlush(owner.display());
+    owner.imageCopier().copy(level.window, level.image, 0, 0, level.width, level.height);
+    owner.connection().flush();
 }
 
 int X11MenuPresenter::present(COptionMenu* menu, const CPoint& where, COptionMenu** chosenMenu) {
     if (!levels.empty()) return -1;   // one menu at a time
     if (owner.unusable()) return -1;
-    X11IOErrorHold hold;
-    Display* dpy = owner.display();
-    const Window root = RootWindow(dpy, owner.screen());
-    int rootX = 0, rootY = 0;
-    Window child;
-    if (!XTranslateCoordinates(dpy, owner.windowId(), root, static_cast<int>(where.x), static_cast<int>(where.y),
-                               &rootX, &rootY, &child))
-        return -1;   // the editor's window is gone
-    if (!openLevel(menu, rootX, rootY)) return -1;
+    X11Connection& link = owner.connection();
+    xcb_connection_t* c = link.get();
+    const xcb_screen_t* s = screen();
+    if (!s) return -1;
+    const auto place = link.reply(
+        xcb_translate_coordinates_reply,
+        xcb_translate_coordinates(c, static_cast<xcb_window_t>(owner.windowId()), s->root,
+                                  static_cast<int16_t>(where.x), static_cast<int16_t>(where.y)));
+    if (!place) return -1;   // the editor's window is gone
+    if (!openLevel(menu, place->dst_x, place->dst_y)) return -1;
 
     // The grabs route every click and key to the menus, so that a click
     // anywhere else is seen (and cancels). Without them the menu closes at
     // once, as if cancelled.
-    if (!grabInput(owner, levels[0].window)) {
+    if (!grabInput(levels[0].window)) {
         closeLevelsFrom(0);
         return -1;
     }
@@ -280,45 +285,53 @@ int X11MenuPresenter::present(COptionMenu* menu, const CPoint& where, COptionMen
     int result = -1;
     COptionMenu* resultMenu = nullptr;
     bool done = false;
-    while (!done) {
-        // The menu waits for the user for as long as the user likes. Should
-        // another thread of the host's set a handler of its own meanwhile,
-        // ours goes back on top at the next event, and that one is put back
-        // after the menu.
-        hold.retake();
-        XEvent event;
-        if (!nextEvent(owner, event)) break;
+    // The menu waits for the user for as long as the user likes; it ends
+    // when the connection breaks or the host destroys the editor's window.
+    while (!done && !owner.unusable()) {
+        X11Event next = link.waitForEvent(kEventWaitMs);
+        if (!next) continue;
+        xcb_generic_event_t& event = *next;
         size_t levelIndex = 0;
         int item = -1;
-        switch (event.type) {
-            case Expose: {
+        switch (event.response_type & kEventType) {
+            case XCB_EXPOSE: {
+                const auto& e = reinterpret_cast<const xcb_expose_event_t&>(event);
                 bool mine = false;
                 for (Level& l : levels)
-                    if (l.window == event.xexpose.window) {
+                    if (l.window == e.window) {
                         drawLevel(l);
                         mine = true;
                     }
-                if (!mine && event.xexpose.window == owner.windowId())
-                    owner.copyToWindow(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+                if (!mine && e.window == owner.windowId()) {
+                    owner.copyToWindow(e.x, e.y, e.width, e.height);
+                    link.flush();
+                }
                 break;
             }
-            case MotionNotify:
-                while (XCheckTypedEvent(dpy, MotionNotify, &event)) {}
-                if (hit(event.xmotion.root, event.xmotion.x_root, event.xmotion.y_root, levelIndex, item))
-                    hover(levelIndex, item);
+            case XCB_MOTION_NOTIFY: {
+                X11Event latest;
+                while (X11Event later = link.takeEvent([](const xcb_generic_event_t& e) {
+                           return (e.response_type & kEventType) == XCB_MOTION_NOTIFY;
+                       }))
+                    latest = std::move(later);
+                const auto& m = reinterpret_cast<const xcb_motion_notify_event_t&>(latest ? *latest : event);
+                if (hit(m.root, m.root_x, m.root_y, levelIndex, item)) hover(levelIndex, item);
                 break;
-            case ButtonPress:
-                if (!hit(event.xbutton.root, event.xbutton.x_root, event.xbutton.y_root, levelIndex, item)) {
+            }
+            case XCB_BUTTON_PRESS: {
+                const auto& b = reinterpret_cast<const xcb_button_press_event_t&>(event);
+                if (!hit(b.root, b.root_x, b.root_y, levelIndex, item)) {
                     done = true;   // a click outside every menu cancels
                     break;
                 }
                 pressedInside = true;
                 hover(levelIndex, item);
                 break;
-            case ButtonRelease: {
+            }
+            case XCB_BUTTON_RELEASE: {
                 const bool deliberate = pressedInside || monotonicMilliseconds() - openedAt > kReleaseChoosesAfterMs;
-                const XButtonEvent& b = event.xbutton;
-                if (deliberate && hit(b.root, b.x_root, b.y_root, levelIndex, item) &&
+                const auto& b = reinterpret_cast<const xcb_button_release_event_t&>(event);
+                if (deliberate && hit(b.root, b.root_x, b.root_y, levelIndex, item) &&
                     choosable(levels[levelIndex].menu, item) && !levels[levelIndex].menu->getSubMenu(item)) {
                     result = item;
                     resultMenu = levels[levelIndex].menu;
@@ -326,8 +339,9 @@ int X11MenuPresenter::present(COptionMenu* menu, const CPoint& where, COptionMen
                 }
                 break;
             }
-            case KeyPress: {
-                const KeySym sym = XLookupKeysym(&event.xkey, 0);
+            case XCB_KEY_PRESS: {
+                const unsigned long sym =
+                    owner.keyMap().unshiftedKeysym(reinterpret_cast<const xcb_key_press_event_t&>(event).detail);
                 if (sym == XK_Escape) done = true;
                 if (sym == XK_Return || sym == XK_KP_Enter) {
                     Level& l = levels.back();
@@ -339,19 +353,24 @@ int X11MenuPresenter::present(COptionMenu* menu, const CPoint& where, COptionMen
                 }
                 break;
             }
-            case DestroyNotify:
+            case XCB_DESTROY_NOTIFY:
                 // Gone for the editor too: it draws into it no more.
-                if (event.xdestroywindow.window == owner.windowId()) {
+                if (reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == owner.windowId()) {
                     owner.noteDestroyed();
                     done = true;
                 }
+                break;
+            case XCB_MAPPING_NOTIFY:
+                owner.keyMap().changed(reinterpret_cast<xcb_mapping_notify_event_t&>(event));
                 break;
             default: break;
         }
     }
 
-    XUngrabKeyboard(dpy, CurrentTime);
-    XUngrabPointer(dpy, CurrentTime);
+    if (!link.lost()) {
+        xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+        xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+    }
     closeLevelsFrom(0);
     if (result >= 0 && chosenMenu) *chosenMenu = resultMenu;
     return result;

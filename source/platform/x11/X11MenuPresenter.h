@@ -3,6 +3,8 @@
 // marks, titles, separators, disabled items and sub-menus that open beside
 // their item. present() runs its own event loop until the user chooses an
 // item, presses Escape or clicks outside every open menu.
+#include <xcb/xcb.h>
+
 #include <cstddef>
 #include <vector>
 
@@ -29,8 +31,8 @@ public:
 private:
     struct Level {
         VSTGUI::COptionMenu* menu = nullptr;
-        unsigned long window = 0;
-        unsigned long colormap = 0;   // the window's own, 0 when it shares the screen's
+        xcb_window_t window = 0;
+        xcb_colormap_t colormap = 0;   // the window's own, 0 when it shares the screen's
         _cairo_surface* image = nullptr;   // drawn here, then copied to the window
         int x = 0, y = 0, width = 0, height = 0;   // root coordinates
         int columnWidth = 0, rows = 0;
@@ -44,9 +46,14 @@ private:
     // The level and item under a position of the root window `root`; false
     // outside every menu. The grabbed pointer may go to another screen,
     // whose positions are outside too.
-    bool hit(unsigned long root, int rootX, int rootY, size_t& level, int& item) const;
+    bool hit(xcb_window_t root, int rootX, int rootY, size_t& level, int& item) const;
     void hover(size_t level, int item);
     int itemAt(const Level& level, int localX, int localY) const;
+    // Grabs the pointer and the keyboard for `window`; false when they could
+    // not both be had in time, and then neither is kept.
+    bool grabInput(xcb_window_t window);
+    // The editor's screen.
+    const xcb_screen_t* screen() const;
 
     X11EditorWindow& owner;
     // The menus' visual on the editor's screen, found once; none when the

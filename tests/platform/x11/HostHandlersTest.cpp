@@ -182,7 +182,10 @@ int runFailedRequestCase(const Case& c, const std::string& display) {
         if (!connection) return childFails("no connection of the editor's kind");
         const Window gone = host.connection.makeHostWindow(0, 0, 10, 10);
         host.connection.destroyWindow(gone);
-        if (connection->checked([&] { return XMapWindow(connection->display(), gone) != 0; }))
+        if (connection->checked([&] {
+                xcb_map_window(connection->get(), static_cast<xcb_window_t>(gone));
+                return true;
+            }))
             return childFails("a failed request was taken as done");
     }
     const bool hostHasAHandler = c.lastingHandler ? c.does != HostDoes::ResetsToXlibsDefault

@@ -3,10 +3,8 @@
 // set after the connection opened, which passes nothing on): checked()
 // sees a request fail, the watched window is known gone when the server
 // says so, and the host's handler hears nothing of it. So do errors of an
-// extension's codes, also when the extension set its own converter of those
-// codes after the connection's: the connection's hook goes back on top and
-// calls the converter it replaced. Each case runs in a child process on an
-// X server of the test's own.
+// extension's codes. Each case runs in a child process on an X server of
+// the test's own.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,14 +17,9 @@
 #include "PrivateXServer.h"
 #include "platform/x11/X11Connection.h"
 
+#include <sys/uio.h>
 #include <unistd.h>
-
-// Last: Xlib's internal header, for the per-display error hooks an
-// extension sets, defines min and max as macros.
-#include <X11/XKBlib.h>
-#include <X11/Xlibint.h>
-#undef min
-#undef max
+#include <xcb/xcbext.h>
 
 namespace {
 
@@ -35,25 +28,36 @@ using namespace x11test;
 enum class Request {
     MapTheWatchedWindowDestroyed,
     MapAnotherWindowDestroyed,
-    SelectEventsOfANonexistentKeyboard,   // an XKB request, answered with an extension's error code
+    FreeANonexistentPicture,   // a RENDER request, answered with an extension's error code
 };
 
 struct Case {
     const char* name;
     Request request;
-    bool converterSetAfter;   // an extension's converter of the extension codes set after the connection's
     bool watchedGone;
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-int convertedErrors = 0;
-Bool extensionsConverter(Display*, XErrorEvent*, xError*) {
-    ++convertedErrors;
-    return True;   // an error to report
+// RENDER's FreePicture of a picture id no one made: the server answers with
+// RENDER's own BadPicture. Sent as the bytes of the request, so that the
+// test needs no library of the extension's.
+bool freeANonexistentPicture(xcb_connection_t* c) {
+    static const char kName[] = "RENDER";
+    const X11Reply<xcb_query_extension_reply_t> render(
+        xcb_query_extension_reply(c, xcb_query_extension(c, sizeof kName - 1, kName), nullptr));
+    if (!render || !render->present) return false;
+    struct {
+        uint8_t major, minor;
+        uint16_t length;
+        uint32_t picture;
+    } request = {render->major_opcode, 7, 2, 0x7e};
+    iovec parts[3];   // libxcb's own two before the request's
+    parts[2].iov_base = &request;
+    parts[2].iov_len = sizeof request;
+    xcb_protocol_request_t info = {1, nullptr, render->major_opcode, 1};
+    xcb_send_request(c, 0, parts + 2, &info);
+    return true;
 }
-
-// Extensions' error codes start at 128.
-constexpr int kFirstExtensionError = 128, kLastError = 255;
 
 int runCase(const Case& c, const std::string& display) {
     alarm(60);
@@ -63,25 +67,19 @@ int runCase(const Case& c, const std::string& display) {
     setHostDisplay(host.get());
     std::unique_ptr<X11Connection> connection = X11Connection::open();
     if (!connection) return childFails("the connection did not open");
-    Display* dpy = connection->display();
+    xcb_connection_t* link = connection->get();
     XSetErrorHandler(&hostErrorHandler);
-    if (c.converterSetAfter)
-        for (int code = kFirstExtensionError; code <= kLastError; ++code)
-            XESetWireToError(dpy, code, &extensionsConverter);
 
     const Window watched = host.makeHostWindow(10, 10, 50, 50);
     const Window other = host.makeHostWindow(70, 10, 50, 50);
     connection->watchWindow(watched);
     host.destroyWindow(watched);
     host.destroyWindow(other);
-    connection->reclaimErrorHooks();   // as the editor's window does at the start of each host call
     const bool done = connection->checked([&] {
         switch (c.request) {
-            case Request::MapTheWatchedWindowDestroyed: XMapWindow(dpy, watched); break;
-            case Request::MapAnotherWindowDestroyed: XMapWindow(dpy, other); break;
-            case Request::SelectEventsOfANonexistentKeyboard:
-                XkbSelectEvents(dpy, 0x7e, XkbAllEventsMask, XkbAllEventsMask);
-                break;
+            case Request::MapTheWatchedWindowDestroyed: xcb_map_window(link, static_cast<xcb_window_t>(watched)); break;
+            case Request::MapAnotherWindowDestroyed: xcb_map_window(link, static_cast<xcb_window_t>(other)); break;
+            case Request::FreeANonexistentPicture: return freeANonexistentPicture(link);
         }
         return true;
     });
@@ -90,7 +88,6 @@ int runCase(const Case& c, const std::string& display) {
     if (connection->watchedWindowGone() != c.watchedGone)
         return childFails(c.watchedGone ? "the watched window was not known gone" : "a window was wrongly known gone");
     if (hostErrorCalls.foreign > 0) return childFails("the connection's failed request reached the host's handler");
-    if (c.converterSetAfter && convertedErrors == 0) return childFails("the extension's converter was passed by");
     failAHostRequest(host.get());
     if (hostErrorCalls.own != 1) return childFails("the host's handler did not hear of its own failed request");
     return 0;
@@ -105,11 +102,9 @@ TEST_P(X11ConnectionTest, TellsItsFailedRequestsWhateverTheHostsHandler) {
 }
 
 const Case kCases[] = {
-    {"ARequestOnTheWatchedWindowDestroyed", Request::MapTheWatchedWindowDestroyed, false, true},
-    {"ARequestOnAnotherWindowDestroyed", Request::MapAnotherWindowDestroyed, false, false},
-    {"AnExtensionsRequest", Request::SelectEventsOfANonexistentKeyboard, false, false},
-    {"AnExtensionsRequestWithItsConverterSetAfterTheConnections", Request::SelectEventsOfANonexistentKeyboard, true,
-     false},
+    {"ARequestOnTheWatchedWindowDestroyed", Request::MapTheWatchedWindowDestroyed, true},
+    {"ARequestOnAnotherWindowDestroyed", Request::MapAnotherWindowDestroyed, false},
+    {"AnExtensionsRequest", Request::FreeANonexistentPicture, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Requests, X11ConnectionTest, testing::ValuesIn(kCases),
