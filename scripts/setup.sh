@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libfontconfig-dev fonts-dejavu-core
-  libx11-dev libxtst-dev xvfb xauth
+  libxcb1-dev libxcb-keysyms1-dev libx11-dev libxtst-dev xvfb xauth
   zenity xdg-utils
   util-linux
 )

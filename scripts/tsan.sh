@@ -19,11 +19,8 @@
 # ThreadSanitizer, are let pass: tests/platform/x11/cairo-pools.tsan.supp);
 # editors whose connection breaks while the host calls them on two threads
 # (the close and a reopen on another thread than the one that met the break;
-# the other file's handler answering for a display) run too, but after a
-# broken connection libX11 releases a display's lock it no longer holds,
-# which ThreadSanitizer reports inside libX11: those reports alone are let
-# pass there (tests/platform/x11/libx11-broken-display.tsan.supp). The other
-# window tests stay out.
+# a host trap ended on one thread while the other file's editor waits) run
+# too. The other window tests stay out.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="${1:-$root/build-tsan}"
@@ -43,6 +40,5 @@ echo "== test_x11 (two files' editors on two threads) under ThreadSanitizer"
 TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$root/tests/platform/x11/cairo-pools.tsan.supp" \
   "$dir/tests/test_x11" --gtest_brief=1 --gtest_filter='TwoFilesOnTwoThreads.NeitherFilesHandlerChangesLetTheOthersErrorsThrough'
 echo "== test_x11 (broken connections met on one thread, closed on another) under ThreadSanitizer"
-TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$root/tests/platform/x11/libx11-broken-display.tsan.supp" \
-  "$dir/tests/test_x11" --gtest_brief=1 \
+"$dir/tests/test_x11" --gtest_brief=1 \
   --gtest_filter='HostThreads/*:TwoFilesOnTwoThreads.AHandlerOfEitherFileAnswersForTheOthersBrokenConnection'
