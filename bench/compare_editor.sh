@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# compare_editor.sh <old-build-dir> <new-build-dir> [rounds]: measures the
+# editor of both builds' Tarvon2.so with the new build's bench/bench_editor,
+# one file after the other, round by round (the machine's load then weighs
+# on both alike), and prints each benchmark's median real time for both and
+# the ratio new / old. Needs an X server ($DISPLAY, e.g. under xvfb-run).
+set -euo pipefail
+old="$1"
+new="$2"
+rounds="${3:-10}"
+bench="$new/bench/bench_editor"
+[ -x "$bench" ] || { echo "no benchmark at $bench" >&2; exit 1; }
+for b in "$old" "$new"; do
+  [ -f "$b/plugins/Tarvon2.so" ] || { echo "no plug-in at $b/plugins/Tarvon2.so" >&2; exit 1; }
+done
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+cp -r "$new/data" "$out/data"   # the editor writes its settings on close
+for ((r = 1; r <= rounds; r++)); do
+  for side in old new; do
+    dir="$old"; [ "$side" = new ] && dir="$new"
+    TARVON_DATA_DIR="$out/data" TARVON_BENCH_PLUGIN="$dir/plugins/Tarvon2.so" \
+      "$bench" --benchmark_min_time=0.5 --benchmark_format=csv 2>/dev/null |
+      awk -F, -v side="$side" 'NR > 1 && $1 ~ /^"BM_/ {
+          gsub(/"/, "", $1)
+          for (i = 1; i <= NF; i++) if (h[i] == "real_time") t = $i
+          for (i = 1; i <= NF; i++) if (h[i] == "time_unit") { u = $i; gsub(/"/, "", u) }
+          print side, $1, t, u
+        }
+        NR == 1 { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); h[i] = $i } }' >> "$out/all"
+  done
+done
+printf "%-24s %12s %12s %8s\n" benchmark "old" "new" ratio
+awk '
+  { v[$1 " " $2] = v[$1 " " $2] " " $3; names[$2] = 1; unit[$2] = $4 }
+  function median(list,   a, n, i, j, t) {
+    n = split(list, a, " ")
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] + 0 < a[i] + 0) { t = a[i]; a[i] = a[j]; a[j] = t }
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+  }
+  END {
+    for (b in names) {
+      o = median(v["old " b]); n = median(v["new " b])
+      printf "%-24s %9.3f %-2s %9.3f %-2s %7.2fx\n", b, o, unit[b], n, unit[b], n / o
+    }
+  }' "$out/all" | sort
