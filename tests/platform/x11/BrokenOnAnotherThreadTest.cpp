@@ -1,9 +1,8 @@
 // A host that calls the editor on more than one thread (keys on one, idle
 // and close on another) meets the editor's broken connection on one thread
-// and closes the editor, and opens it again, on another. libX11 keeps a
-// broken display's lock for the thread that met the break, for as long as
-// that thread lives: any use of the display on another thread would wait for
-// ever. The break is met by a key (the test editor pumps its window on a
+// and closes the editor, and opens it again, on another: the close must
+// neither wait for ever nor leave anything of the connection behind, and
+// nothing of the break may reach the host's handlers. The break is met by a key (the test editor pumps its window on a
 // key, as an editor does during a long operation, and leaves the break for
 // its idle to close) or by an idle, which closes the editor there and then.
 // The thread that met the break lives on while the other one works. Each

@@ -1,10 +1,10 @@
 #pragma once
 // Holds open the moment after every change of Xlib's process-wide error
 // handlers. The test program defines XSetErrorHandler and XSetIOErrorHandler
-// itself (and exports them, so the plug-in files it loads call them too);
-// each passes the call on to Xlib's and, while a hold is on, returns only
-// once a partner thread has made progress. Whatever handler is installed
-// between two such calls of a plug-in then meets the partner's next failure
+// itself (and exports them, so that a plug-in file it loads would call them
+// too); each passes the call on to Xlib's and, while a hold is on, returns
+// only once a partner thread has made progress. Whatever handler is
+// installed between two such calls then meets the partner's next failure
 // every time, not once in many runs.
 #include <atomic>
 #include <thread>

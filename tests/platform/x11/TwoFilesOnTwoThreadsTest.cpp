@@ -1,21 +1,18 @@
 // Two plug-in files in one host, their editors on two threads of the host,
 // as hosts with a window thread per plug-in have. The first file's editor
-// opens first, then the second's, so the second file's handlers are set
-// over the first's. The first thread closes and opens its editor again and
-// again; the second keeps its editor open and idling and asks for another
+// opens first, then the second's. The first thread closes and opens its
+// editor again and again; the second keeps its editor open and idling and asks for another
 // in a destroyed window's id, a request that fails on that editor's own
 // connection. The host sets no handler of its own: Xlib's default one ends
 // the process. Every change of the process-wide handlers made on the first
 // thread is held open until the second thread has failed once more, so a
-// moment in which Xlib's default handler is the installed one would be met
-// every time.
+// moment in which an editor's failure reached Xlib's default handler would
+// be met every time.
 //
-// A trap of the host's that ends on its own thread while the other file's
-// editor waits for the server puts the first file's handler back on top
-// (the trap began while the first editor's idle waited, so it was set over
-// that file's handler); the second editor's connection then breaks. The
-// first file's handler answers for the second file's display: the host's
-// handlers hear nothing of it.
+// A trap of the host's begins while the first editor's idle waits for the
+// server and ends on its own thread while the second file's editor waits;
+// the second editor's connection then breaks. The host's handlers hear
+// nothing of it.
 //
 // Each case runs in a child process on an X server of the test's own, so
 // that an exit fails the test.

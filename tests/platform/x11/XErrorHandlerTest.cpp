@@ -1,11 +1,8 @@
 // Two plug-in files in one host, each with its own copy of the editor's X
-// code and so its own process-wide I/O error handler chained to the ones
-// before (and its own hooks for failed requests on its editors' displays).
-// Whatever the order in which their editors open and close and the files
-// are unloaded, a failed request and a broken connection of the host's own
-// still reach the host's handlers, and the editors' own troubles never do:
-// the handler Xlib calls never lies in an unloaded file and the chain of
-// handlers never turns back on itself.
+// code and its editors' connections. Whatever the order in which their
+// editors open and close and the files are unloaded, a failed request and a
+// broken connection of the host's own still reach the host's handlers, and
+// the editors' own troubles never do.
 #include <gtest/gtest.h>
 
 #include <cstdio>
