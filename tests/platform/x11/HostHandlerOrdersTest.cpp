@@ -276,12 +276,13 @@ const char* breakInTheMenuWhileAnotherThreadChangesTheHandler(Scene& s) {
     std::atomic<bool> changed{false};
     clickAndAnswerMenu(s.host, e.plugin, e.window, testeditor::kMenuX, testeditor::kMenuY, [&](TestDisplay& d) {
         std::vector<Window> menus;
-        // The menu waits in poll() for its next event: nothing it reads
-        // comes between the change and the break.
-        if (!waitForMenus(d, 1, menus) || !pumpUntil([&] { return waitsInPoll(editorThread); }, [] {})) {
+        if (!waitForMenus(d, 1, menus)) {
             d.key(XK_Escape);
             return;
         }
+        // Once the menu waits in poll() for its next event, nothing it reads
+        // comes between the change and the break.
+        pumpUntil([&] { return waitsInPoll(editorThread); }, [] {});
         XSetIOErrorHandler(&laterHostIOErrorHandler);
         XKillClient(d.get(), e.window);
         d.sync();
@@ -294,12 +295,13 @@ const char* breakInTheMenuWhileAnotherThreadChangesTheHandler(Scene& s) {
 
 // --- the table -------------------------------------------------------------
 
-// How often each handler of the host's hears of its own broken connection
-// at the end.
+// The handler the host set last, and how often each handler of the host's
+// hears of its own broken connection at the end.
 struct Heard {
+    XIOErrorHandler latest;
     int first;      // hostIOErrorHandler, set at start
     int later;      // laterHostIOErrorHandler
-    int chaining;   // the chaining one
+    int chaining;   // chainingHostIOErrorHandler
 };
 
 struct Case {
@@ -352,10 +354,13 @@ int runCase(const Case& c, const std::string& display) {
         lastHost = e->host;
     }
     if (!lastHost) return childFails("the case opened no editor");
+    const XIOErrorHandler installed = installedIOErrorHandler();
 
     // The host's own connection breaks, after every editor closed.
     breakHostConnection(s.host.get(), s.killer.get(), lastHost);
     if (const char* why = whatTheHandlersHeardWrong(c.heard)) return childFails(why);
+    if (installed != c.heard.latest)
+        return childFails("after the editors closed the installed I/O error handler was not the one the host set last");
     if (ioTrapsNotGivenBack > 0) return childFails("a trap around an editor's call did not get back what it replaced");
     return 0;
 }
@@ -368,7 +373,7 @@ TEST_P(HostHandlerOrdersTest, OnlyTheHostsLatestHandlerHearsItsBrokenConnection)
                                      [&](const PrivateXServer& server) { return runCase(c, server.name()); });
 }
 
-constexpr Heard kFirstHears{1, 0, 0};
+constexpr Heard kFirstHears{&hostIOErrorHandler, 1, 0, 0};
 
 const Case kCases[] = {
     {"TrapInACallbackAroundTheSameFilesOtherIdle",
@@ -376,7 +381,7 @@ const Case kCases[] = {
     {"TrapOnAnotherThreadAroundTheSameFilesOtherIdleWhileACallbackWaits",
      [](Scene& s) { return trapAroundTheOtherInstancesIdleInACallback(s, Where::AnotherThread); }, kFirstHears},
     // The chaining handler hands the break on to the first one, once.
-    {"ChainingHandlerSetInACallback", chainingHandlerSetInACallback, {1, 0, 1}},
+    {"ChainingHandlerSetInACallback", chainingHandlerSetInACallback, {&chainingHostIOErrorHandler, 1, 0, 1}},
     {"OtherFilesMenuWhileAnIdleWaitsInACallbackOnAnotherThread", otherFilesMenuWhileAnIdleWaitsInACallback,
      kFirstHears},
     {"TrapEndedOnItsThreadWhileTheOtherFilesIdleWaits", trapEndedWhileTheOtherFilesIdleWaits, kFirstHears},
@@ -384,7 +389,7 @@ const Case kCases[] = {
      kFirstHears},
     {"TrapFromBeginEditToALaterIdlesEndEdit", trapFromBeginEditToALaterIdlesEndEdit, kFirstHears},
     {"BreakInTheMenuWhileAnotherThreadChangesTheHandler", breakInTheMenuWhileAnotherThreadChangesTheHandler,
-     {0, 1, 0}},
+     {&laterHostIOErrorHandler, 0, 1, 0}},
 };
 
 INSTANTIATE_TEST_SUITE_P(HostHandlers, HostHandlerOrdersTest, testing::ValuesIn(kCases),

@@ -25,11 +25,6 @@ std::atomic<int> liveIOTraps{0};
 
 XIOErrorHandler belowChaining = nullptr;
 
-int chainingHostIOErrorHandler(Display* d) {
-    count(chainingHostIOErrorCalls, d);
-    return belowChaining ? belowChaining(d) : 0;
-}
-
 int errorTrap(Display* d, XErrorEvent*) {
     count(trapErrorCalls, d);
     return 0;
@@ -67,6 +62,11 @@ int hostIOErrorHandler(Display* d) {
 int laterHostIOErrorHandler(Display* d) {
     count(laterHostIOErrorCalls, d);
     return 0;
+}
+
+int chainingHostIOErrorHandler(Display* d) {
+    count(chainingHostIOErrorCalls, d);
+    return belowChaining ? belowChaining(d) : 0;
 }
 
 void setChainingHostIOErrorHandler() { belowChaining = XSetIOErrorHandler(&chainingHostIOErrorHandler); }

@@ -40,6 +40,7 @@ int laterHostIOErrorHandler(Display* d);
 // handler XSetIOErrorHandler returned when it was set, for every display,
 // and answers what that one answers; sets it. Set once in a process.
 extern HandlerCalls chainingHostIOErrorCalls;
+int chainingHostIOErrorHandler(Display* d);
 void setChainingHostIOErrorHandler();
 
 // A host's lasting handler of failed requests that counts as the one above
