@@ -33,7 +33,8 @@
 #define TARVON_SANITIZER_HEAP 1
 #endif
 #ifdef TARVON_SANITIZER_HEAP
-#include <sanitizer/allocator_interface.h>
+// The sanitizers' runtime has it; GCC ships no header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
