@@ -312,14 +312,7 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // Why the host's handlers heard what they should not, or null.
-const char* whatTheHandlersHeardWrong(const Heard& expected) {
-    std::fprintf(stderr,
-                 "heard: first %d own, %d foreign; later %d own, %d foreign; chaining %d own, %d foreign; "
-                 "traps %d own, %d foreign, of which after they ended %d own, %d foreign\n",
-                 hostIOErrorCalls.own.load(), hostIOErrorCalls.foreign.load(), laterHostIOErrorCalls.own.load(),
-                 laterHostIOErrorCalls.foreign.load(), chainingHostIOErrorCalls.own.load(),
-                 chainingHostIOErrorCalls.foreign.load(), trapIOErrorCalls.own.load(), trapIOErrorCalls.foreign.load(),
-                 endedIOTrapCalls.own.load(), endedIOTrapCalls.foreign.load());
+const char* whyTheHandlersHeardWrong(const Heard& expected) {
     if (endedIOTrapCalls.own + endedIOTrapCalls.foreign > 0) return "an ended trap heard of a broken connection";
     if (hostIOErrorCalls.foreign + laterHostIOErrorCalls.foreign + chainingHostIOErrorCalls.foreign +
             trapIOErrorCalls.foreign >
@@ -331,6 +324,17 @@ const char* whatTheHandlersHeardWrong(const Heard& expected) {
         return "the host's broken connection did not reach the handler it set last, once, and no other";
     if (trapIOErrorCalls.own > 0) return "a trap heard of the host's broken connection";
     return nullptr;
+}
+
+int handlersHeardWrong(const char* why) {
+    std::fprintf(stderr,
+                 "heard: first %d own, %d foreign; later %d own, %d foreign; chaining %d own, %d foreign; "
+                 "traps %d own, %d foreign, of which after they ended %d own, %d foreign\n",
+                 hostIOErrorCalls.own.load(), hostIOErrorCalls.foreign.load(), laterHostIOErrorCalls.own.load(),
+                 laterHostIOErrorCalls.foreign.load(), chainingHostIOErrorCalls.own.load(),
+                 chainingHostIOErrorCalls.foreign.load(), trapIOErrorCalls.own.load(), trapIOErrorCalls.foreign.load(),
+                 endedIOTrapCalls.own.load(), endedIOTrapCalls.foreign.load());
+    return childFails(why);
 }
 
 int runCase(const Case& c, const std::string& display) {
@@ -358,7 +362,7 @@ int runCase(const Case& c, const std::string& display) {
 
     // The host's own connection breaks, after every editor closed.
     breakHostConnection(s.host.get(), s.killer.get(), lastHost);
-    if (const char* why = whatTheHandlersHeardWrong(c.heard)) return childFails(why);
+    if (const char* why = whyTheHandlersHeardWrong(c.heard)) return handlersHeardWrong(why);
     if (installed != c.heard.latest)
         return childFails("after the editors closed the installed I/O error handler was not the one the host set last");
     if (ioTrapsNotGivenBack > 0) return childFails("a trap around an editor's call did not get back what it replaced");
