@@ -20,6 +20,10 @@ int passingHostErrorHandler(Display* d, XErrorEvent* e) {
 
 // What the trap that is on was set over (one trap of a kind at a time).
 XIOErrorHandler belowIOTrap = nullptr;
+// I/O error traps whose scope has begun and not yet ended.
+std::atomic<int> liveIOTraps{0};
+
+XIOErrorHandler belowChaining = nullptr;
 
 int errorTrap(Display* d, XErrorEvent*) {
     count(trapErrorCalls, d);
@@ -28,6 +32,7 @@ int errorTrap(Display* d, XErrorEvent*) {
 
 int ioErrorTrap(Display* d) {
     count(trapIOErrorCalls, d);
+    if (liveIOTraps.load() == 0) count(endedIOTrapCalls, d);
     if (d == hostDisplay.load()) return 0;
     return belowIOTrap ? belowIOTrap(d) : 0;
 }
@@ -38,6 +43,9 @@ HandlerCalls hostIOErrorCalls;
 HandlerCalls hostErrorCalls;
 HandlerCalls trapIOErrorCalls;
 HandlerCalls trapErrorCalls;
+HandlerCalls endedIOTrapCalls;
+HandlerCalls laterHostIOErrorCalls;
+HandlerCalls chainingHostIOErrorCalls;
 std::atomic<int> ioTrapsNotGivenBack{0};
 
 XIOErrorHandler installedIOErrorHandler() {
@@ -50,6 +58,18 @@ int hostIOErrorHandler(Display* d) {
     count(hostIOErrorCalls, d);
     return 0;
 }
+
+int laterHostIOErrorHandler(Display* d) {
+    count(laterHostIOErrorCalls, d);
+    return 0;
+}
+
+int chainingHostIOErrorHandler(Display* d) {
+    count(chainingHostIOErrorCalls, d);
+    return belowChaining ? belowChaining(d) : 0;
+}
+
+void setChainingHostIOErrorHandler() { belowChaining = XSetIOErrorHandler(&chainingHostIOErrorHandler); }
 
 int hostErrorHandler(Display* d, XErrorEvent*) {
     count(hostErrorCalls, d);
@@ -67,10 +87,15 @@ ScopedErrorTrap::ScopedErrorTrap() : outside(XSetErrorHandler(&errorTrap)) {}
 
 ScopedErrorTrap::~ScopedErrorTrap() { XSetErrorHandler(outside); }
 
-ScopedIOErrorTrap::ScopedIOErrorTrap() : outside(XSetIOErrorHandler(&ioErrorTrap)) { belowIOTrap = outside; }
+ScopedIOErrorTrap::ScopedIOErrorTrap() {
+    ++liveIOTraps;
+    outside = XSetIOErrorHandler(&ioErrorTrap);
+    belowIOTrap = outside;
+}
 
 ScopedIOErrorTrap::~ScopedIOErrorTrap() {
     if (XSetIOErrorHandler(outside) != &ioErrorTrap) ++ioTrapsNotGivenBack;
+    --liveIOTraps;
 }
 
 void failAHostRequest(Display* d) {

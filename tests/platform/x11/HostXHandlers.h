@@ -16,6 +16,9 @@ extern HandlerCalls hostIOErrorCalls;   // broken connections
 extern HandlerCalls hostErrorCalls;     // failed requests
 extern HandlerCalls trapIOErrorCalls;   // the same, heard by a scoped trap
 extern HandlerCalls trapErrorCalls;
+// Calls of a scoped I/O error trap after its scope ended (also counted
+// above): a host's trap would end the process then.
+extern HandlerCalls endedIOTrapCalls;
 // Scoped I/O error traps that found another handler than themselves
 // installed when they ended: what they put back then replaced that one.
 extern std::atomic<int> ioTrapsNotGivenBack;
@@ -27,6 +30,18 @@ XIOErrorHandler installedIOErrorHandler();
 // A host's lasting handlers, set at start: they pass nothing on.
 int hostIOErrorHandler(Display* d);
 int hostErrorHandler(Display* d, XErrorEvent* e);
+
+// Another lasting handler of the host's, for a host that changes its
+// handler while an editor is open; it passes nothing on either.
+extern HandlerCalls laterHostIOErrorCalls;
+int laterHostIOErrorHandler(Display* d);
+
+// A host's handler that chains, as many do: it counts, then calls the
+// handler XSetIOErrorHandler returned when it was set, for every display,
+// and answers what that one answers; sets it. Set once in a process.
+extern HandlerCalls chainingHostIOErrorCalls;
+int chainingHostIOErrorHandler(Display* d);
+void setChainingHostIOErrorHandler();
 
 // A host's lasting handler of failed requests that counts as the one above
 // and hands the errors of every other display on to the handler it was set
@@ -63,7 +78,7 @@ public:
     ScopedIOErrorTrap& operator=(const ScopedIOErrorTrap&) = delete;
 
 private:
-    XIOErrorHandler outside;
+    XIOErrorHandler outside = nullptr;
 };
 
 // A request of the host's that fails: mapping a window it made and destroyed.

@@ -11,11 +11,8 @@
 
 namespace x11test {
 
-namespace {
-
-// Whether thread `tid` of this process waits in poll(), as Xlib does for
-// the server's answer. Architectures without the old poll call (aarch64)
-// have glibc's poll() make ppoll.
+// Architectures without the old poll call (aarch64) have glibc's poll()
+// make ppoll.
 bool waitsInPoll(pid_t tid) {
     std::ifstream file("/proc/self/task/" + std::to_string(tid) + "/syscall");
     long number = -1;
@@ -25,8 +22,6 @@ bool waitsInPoll(pid_t tid) {
 #endif
     return number == SYS_ppoll;
 }
-
-}  // namespace
 
 bool underAWaitingRequest(const std::string& display, const std::function<void()>& idle,
                           const std::function<void(Display* grabber)>& meanwhile) {

@@ -6,11 +6,16 @@
 // connection's thread, the grab still held (its own requests go through).
 // Then the grab is released and the idle goes on.
 #include <X11/Xlib.h>
+#include <sys/types.h>
 
 #include <functional>
 #include <string>
 
 namespace x11test {
+
+// Whether thread `tid` of this process waits in poll(), as Xlib does for
+// the server's answer (and an editor's menu for the user).
+bool waitsInPoll(pid_t tid);
 
 // False when the idle never waited for the server (`meanwhile` runs all
 // the same).
