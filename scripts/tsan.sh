@@ -15,12 +15,20 @@
 # its own) run too, on an X server they start themselves, and so do two
 # plug-in files' editors on two threads, with every change of the process's
 # X handlers held open while the other thread's requests fail (there alone,
-# cairo's own pools, which hand objects between threads unseen by
-# ThreadSanitizer, are let pass: tests/platform/x11/cairo-pools.tsan.supp);
-# editors whose connection breaks while the host calls them on two threads
-# (the close and a reopen on another thread than the one that met the break;
-# a host trap ended on one thread while the other file's editor waits) run
-# too. The other window tests stay out.
+# cairo's pools and fontconfig's caches, which hand objects between threads
+# unseen by ThreadSanitizer, are let pass:
+# tests/platform/x11/drawing-libraries.tsan.supp); editors whose
+# connection breaks while the host calls them on two threads (the close and
+# a reopen on another thread than the one that met the break, two hundred
+# times over) run too, and so do the host's handler orders (editors of one
+# file or two on two threads, a trap ended on one thread while the other
+# waits); at their end the tests' host breaks its own Xlib
+# connection, and libX11's release of that display's lock is let pass there
+# (tests/platform/x11/libx11-host-broken-display.tsan.supp). In all of them
+# libXau's static buffer for the authority file's name, written by
+# connections opening on two threads, is let pass
+# (tests/platform/x11/libxau-file-name.tsan.supp). The other window tests
+# stay out.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="${1:-$root/build-tsan}"
@@ -34,11 +42,24 @@ for t in "${tests[@]}"; do
   "$dir/tests/$t" --gtest_brief=1
 done
 cmake --build "$dir" --parallel "$(nproc)" --target test_x11 tarvon_test_editor_plugin tarvon_test_editor_plugin2
+# libXau's one buffer for the authority file's name, which connections made
+# on two threads at once both write: let pass in every window test here.
+xau="$root/tests/platform/x11/libxau-file-name.tsan.supp"
+both="$dir/x11-drawing-libraries-and-libxau.supp"
+cat "$root/tests/platform/x11/drawing-libraries.tsan.supp" "$xau" > "$both"
 echo "== test_x11 (the host threads) under ThreadSanitizer"
-"$dir/tests/test_x11" --gtest_brief=1 --gtest_filter='EditorThreads.*'
+TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$xau" \
+  "$dir/tests/test_x11" --gtest_brief=1 --gtest_filter='EditorThreads.*'
 echo "== test_x11 (two files' editors on two threads) under ThreadSanitizer"
-TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$root/tests/platform/x11/cairo-pools.tsan.supp" \
-  "$dir/tests/test_x11" --gtest_brief=1 --gtest_filter='TwoFilesOnTwoThreads.NeitherFilesHandlerChangesLetTheOthersErrorsThrough'
+TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$both" \
+  "$dir/tests/test_x11" --gtest_brief=1 --gtest_filter='TwoFilesOnTwoThreads.*'
 echo "== test_x11 (broken connections met on one thread, closed on another) under ThreadSanitizer"
-"$dir/tests/test_x11" --gtest_brief=1 \
-  --gtest_filter='HostThreads/*:TwoFilesOnTwoThreads.AHandlerOfEitherFileAnswersForTheOthersBrokenConnection'
+hostBreak="$dir/x11-host-broken-display-and-libxau.supp"
+cat "$root/tests/platform/x11/libx11-host-broken-display.tsan.supp" "$xau" > "$hostBreak"
+TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$hostBreak" \
+  "$dir/tests/test_x11" --gtest_brief=1 --gtest_filter='HostThreads/*:BrokenEditorLeftovers.*'
+echo "== test_x11 (the host's handler orders, editors on two threads among them) under ThreadSanitizer"
+orders="$dir/x11-orders.supp"
+cat "$root/tests/platform/x11/drawing-libraries.tsan.supp" "$hostBreak" > "$orders"
+TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$orders" \
+  "$dir/tests/test_x11" --gtest_brief=1 --gtest_filter='HostHandlers/HostHandlerOrdersTest.*'

@@ -89,7 +89,7 @@ int runTwoFiles(const std::string& display) {
     return 0;
 }
 
-TEST(TwoFilesOnTwoThreads, NeitherFilesHandlerChangesLetTheOthersErrorsThrough) {
+TEST(TwoFilesOnTwoThreads, NeitherFilesEditorLetsTheOthersErrorsThrough) {
     expectChildPassesOnPrivateServer({"640x480x24"},
                                      [](const PrivateXServer& server) { return runTwoFiles(server.name()); });
 }
@@ -129,7 +129,7 @@ int runTrapEndedWhileTheOtherWaits(const std::string& display) {
     return 0;
 }
 
-TEST(TwoFilesOnTwoThreads, AHandlerOfEitherFileAnswersForTheOthersBrokenConnection) {
+TEST(TwoFilesOnTwoThreads, NoHandlerOfTheHostsHearsTheOtherFilesBrokenConnection) {
     expectChildPassesOnPrivateServer(
         {"640x480x24"}, [](const PrivateXServer& server) { return runTrapEndedWhileTheOtherWaits(server.name()); });
 }
