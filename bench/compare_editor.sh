@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# compare_editor.sh <old-build-dir> <new-build-dir> [rounds]: measures the
+# compare_editor.sh <old-build-dir> <new-build-dir> [rounds [benchmark options]]: measures the
 # editor of both builds' Tarvon2.so with the new build's bench/bench_editor,
 # one file after the other, round by round (the machine's load then weighs
 # on both alike), and prints each benchmark's median real time for both and
@@ -8,6 +8,8 @@ set -euo pipefail
 old="$1"
 new="$2"
 rounds="${3:-10}"
+shift $(($# < 3 ? $# : 3))
+BENCH_ARGS=("$@")   # more options for the benchmark, e.g. --benchmark_filter=Repaint
 bench="$new/bench/bench_editor"
 [ -x "$bench" ] || { echo "no benchmark at $bench" >&2; exit 1; }
 for b in "$old" "$new"; do
@@ -20,7 +22,7 @@ for ((r = 1; r <= rounds; r++)); do
   for side in old new; do
     dir="$old"; [ "$side" = new ] && dir="$new"
     TARVON_DATA_DIR="$out/data" TARVON_BENCH_PLUGIN="$dir/plugins/Tarvon2.so" \
-      "$bench" --benchmark_min_time=0.5 --benchmark_format=csv 2>/dev/null |
+      "$bench" --benchmark_min_time=0.5 --benchmark_format=csv "${BENCH_ARGS[@]}" 2>/dev/null |
       awk -F, -v side="$side" 'NR > 1 && $1 ~ /^"BM_/ {
           gsub(/"/, "", $1)
           for (i = 1; i <= NF; i++) if (h[i] == "real_time") t = $i

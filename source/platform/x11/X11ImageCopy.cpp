@@ -13,6 +13,10 @@ namespace {
 // A PutImage request's own bytes before the pixels, with the length field
 // of a big request.
 constexpr size_t kPutImageHeader = 28;
+// The most bytes a band's request carries, even where the server takes
+// bigger ones: X servers read a request of many megabytes much more slowly
+// than the same pixels in requests of this size (Xlib's own limit).
+constexpr size_t kBandBytes = 65536 * 4;
 
 bool thisMachineIsMostSignificantFirst() {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
@@ -72,6 +76,15 @@ X11ImageCopier::~X11ImageCopier() {
     if (gc && !connection.lost()) xcb_free_gc(connection.get(), gc);
 }
 
+int X11ImageCopier::rowsPerRequest(size_t rowBytes) const {
+    const size_t room = std::min(connection.maximumRequestBytes(), kBandBytes) - kPutImageHeader;
+    return static_cast<int>(std::max<size_t>(1, room / rowBytes));
+}
+
+int X11ImageCopier::rowsPerBand(int width) const {
+    return rowsPerRequest(static_cast<size_t>(width) * 4);
+}
+
 void X11ImageCopier::copy(xcb_window_t window, cairo_surface_t* image, int x, int y, int width, int height) {
     if (!gc || !image || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE || connection.lost()) return;
     cairo_surface_flush(image);
@@ -85,10 +98,9 @@ void X11ImageCopier::copy(xcb_window_t window, cairo_surface_t* image, int x, in
     const uint8_t* data = cairo_image_surface_get_data(image);
     const bool asTheyAre = cairosLayout && left == 0 && w == imageW && stride == w * 4;
     const size_t rowBytes = asTheyAre ? static_cast<size_t>(stride) : static_cast<size_t>(layout.rowBytes(w));
-    const size_t room = connection.maximumRequestBytes();
-    const int rowsPerBand = static_cast<int>(std::max<size_t>(1, (room - kPutImageHeader) / rowBytes));
-    for (int row = top; row < bottom; row += rowsPerBand) {
-        const int rows = std::min(rowsPerBand, bottom - row);
+    const int bandRows = rowsPerRequest(rowBytes);
+    for (int row = top; row < bottom; row += bandRows) {
+        const int rows = std::min(bandRows, bottom - row);
         const uint8_t* pixels = data + static_cast<size_t>(row) * stride;
         if (!asTheyAre) {
             band.resize(rowBytes * static_cast<size_t>(rows));

@@ -5,7 +5,8 @@
 // copy pixels to the server, so nothing of the drawing library is tied to
 // the display connection.
 //
-// A region is sent in bands of rows that each fit in one request. When the
+// A region is sent in bands of rows, each in one request of at most 256 KiB,
+// which servers read fastest. When the
 // server takes the pixels as cairo lays them out (32 bits each, in this
 // machine's byte order) and the region spans whole rows of the surface,
 // they go from the surface as they are; otherwise each band is first put
@@ -39,8 +40,13 @@ public:
     // Copies the region (x, y, width, height) of `image`, clipped to it,
     // to the same place of `window`.
     void copy(xcb_window_t window, _cairo_surface* image, int x, int y, int width, int height);
+    // The rows of a region spanning the whole width of a surface `width`
+    // pixels wide that one request carries.
+    int rowsPerBand(int width) const;
 
 private:
+    int rowsPerRequest(size_t rowBytes) const;
+
     X11Connection& connection;
     xcb_gcontext_t gc = 0;   // for every window of the screen in the format
     X11PixelLayout layout;

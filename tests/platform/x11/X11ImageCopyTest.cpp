@@ -1,9 +1,8 @@
-// Pictures reach the window pixel for pixel: a picture larger than one
-// request may carry goes in bands, and a region of it (inside, or reaching
-// past its edges) lands where it lies in the picture and nowhere else. The
-// pixels are read back through the host's own connection. The case runs in
-// a child process on an X server of the test's own, whose screen is large
-// enough for the picture to need more than one request.
+// Pictures reach the window pixel for pixel: a picture goes in bands of
+// rows, one request each, and a region of it (inside, or reaching past its
+// edges) lands where it lies in the picture and nowhere else. The pixels are
+// read back through the host's own connection. The case runs in a child
+// process on an X server of the test's own.
 //
 // The layouts other servers want (24 bits a pixel, the other byte order)
 // are checked on the rows they are given.
@@ -31,8 +30,7 @@ namespace {
 
 using namespace x11test;
 
-// More pixels than the 16 MiB a big request may carry.
-constexpr int kWidth = 2400, kHeight = 1800;
+constexpr int kWidth = 1200, kHeight = 900;
 
 uint32_t pattern(int x, int y) {
     return (static_cast<uint32_t>(x) * 0x0103u + static_cast<uint32_t>(y) * 0x010500u) & 0xffffff;
@@ -55,8 +53,6 @@ int runCopy(const Region& region, const std::string& display) {
     std::unique_ptr<X11Connection> connection = X11Connection::open();
     if (!connection) return childFails("the connection did not open");
     const xcb_screen_t* screen = connection->screen(0);
-    if (connection->maximumRequestBytes() >= static_cast<size_t>(kWidth) * kHeight * 4)
-        return childFails("the picture fits in one request: no bands to test");
     X11DrawingVisual visual;
     if (!x11FindDrawingVisual(*connection, 0, screen->root_visual, screen->root_depth, visual))
         return childFails("no visual to draw in");
@@ -75,19 +71,18 @@ int runCopy(const Region& region, const std::string& display) {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) pixels[y * perRow + x] = pattern(x, y);
     cairo_surface_mark_dirty(picture);
-    {
-        X11ImageCopier copier(*connection, 0);
-        copier.copy(window, picture, region.x, region.y, region.width, region.height);
-        connection->sync();
-    }
+    X11ImageCopier copier(*connection, 0);
+    const int band = copier.rowsPerBand(kWidth);
+    if (band >= kHeight) return childFails("the picture fits in one request: no bands to test");
+    copier.copy(window, picture, region.x, region.y, region.width, region.height);
+    connection->sync();
     cairo_surface_destroy(picture);
 
     // Rows at the picture's edges and where one band meets the next, and
     // columns at the edges of the region and of the picture.
-    const int band = static_cast<int>((connection->maximumRequestBytes() - 28) / (kWidth * 4));
     const Region clipped = {"", region.x < 0 ? 0 : region.x, region.y < 0 ? 0 : region.y,
                             region.width + (region.x < 0 ? region.x : 0), region.height + (region.y < 0 ? region.y : 0)};
-    for (int y : {0, 1, band - 1, band, band + 1, clipped.y, clipped.y + clipped.height - 1, kHeight - 1}) {
+    for (int y : {0, 1, band - 1, band, band + 1, 2 * band, clipped.y, clipped.y + clipped.height - 1, kHeight - 1}) {
         if (y < 0 || y >= kHeight) continue;
         const std::vector<unsigned long> row = host.pixels(window, 0, y, kWidth, 1);
         for (int x = 0; x < kWidth; ++x) {
@@ -112,7 +107,7 @@ TEST_P(X11ImageCopyTest, ThePictureReachesTheWindowWhereItLies) {
 
 const Region kRegions[] = {
     {"TheWholePictureInBands", 0, 0, kWidth, kHeight},
-    {"ARegionAcrossABand", 333, 1000, 1111, 790},
+    {"ARegionAcrossBands", 333, 40, 611, 790},
     {"ARegionPastTheTopLeftCorner", -50, -20, 300, 200},
     {"ARegionPastTheBottomRightCorner", kWidth - 70, kHeight - 30, 500, 400},
 };
