@@ -86,9 +86,14 @@ VstInt32 AudioEffect::getCurrentUniqueId() {
 
 void AudioEffect::masterIdle() { callHost(audioMasterIdle); }
 
+VstIntPtr AudioEffect::callHostUnlessClosed(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                            float opt) {
+    return closing.load(std::memory_order_acquire) ? 0 : callHost(opcode, index, value, ptr, opt);
+}
+
 void AudioEffect::setParameterAutomated(VstInt32 index, float value) {
     setParameter(index, value);
-    callHost(audioMasterAutomate, index, 0, nullptr, value);
+    callHostUnlessClosed(audioMasterAutomate, index, 0, nullptr, value);
 }
 
 VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
@@ -151,12 +156,12 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
             }
             return editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
         case effEditOpen:
-            return editor && editor->open(ptr) ? 1 : 0;
+            return editor && editorCalls.open(*editor, ptr) ? 1 : 0;
         case effEditClose:
-            if (editor) editor->close();
+            if (editor) editorCalls.close(*editor);
             return 0;
         case effEditIdle:
-            if (editor) editor->idle();
+            if (editor) editorCalls.idle(*editor);
             return 0;
         case effIdentify:
             return vstFourCC('N', 'v', 'E', 'f');
@@ -175,12 +180,32 @@ VstIntPtr AudioEffect::dispatchEffectClass(AEffect* e, VstInt32 opcode, VstInt32
                                            VstIntPtr value, void* ptr, float opt) {
     AudioEffect* effect = effectOf(e);
     if (!effect) return 0;
-    if (opcode == effClose) {
-        effect->dispatcher(opcode, index, value, ptr, opt);
+    // The audio thread's events pass straight on: they are neither counted
+    // nor held back (a host never closes an instance it is processing).
+    if (opcode == effProcessEvents) return effect->dispatcher(opcode, index, value, ptr, opt);
+
+    effect->runningCalls.fetch_add(1, std::memory_order_acq_rel);
+    VstIntPtr result = 0;
+    if (opcode == effClose)
+        result = closeFromHost(effect);
+    else if (!effect->closing.load(std::memory_order_acquire))
+        result = effect->dispatcher(opcode, index, value, ptr, opt);
+    const bool lastCall = effect->runningCalls.fetch_sub(1, std::memory_order_acq_rel) == 1;
+    if (lastCall && effect->closing.load(std::memory_order_acquire)) {
+        // Nothing of the instance is on the stack any more. Nothing after
+        // this touches it.
+        effect->dispatcher(effClose, 0, 0, nullptr, 0.0f);
         delete effect;
-        return 1;
     }
-    return effect->dispatcher(opcode, index, value, ptr, opt);
+    return result;
+}
+
+VstIntPtr AudioEffect::closeFromHost(AudioEffect* effect) {
+    if (effect->closing.exchange(true, std::memory_order_acq_rel)) return 1;   // closed already
+    // An editor inside one of its calls closes as that call unwinds, and
+    // takes no more input meanwhile.
+    if (effect->editor) effect->editorCalls.closeForGood(*effect->editor);
+    return 1;
 }
 
 float AudioEffect::getParameterClass(AEffect* e, VstInt32 index) {

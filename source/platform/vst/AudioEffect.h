@@ -3,9 +3,16 @@
 // calls into virtual operations, and records the descriptor fields. Every
 // string written into a host buffer is bounded here, whatever the derived
 // class writes into its own scratch text.
+//
+// A host may close the instance (effClose) from inside a callback, while
+// one of its calls into the instance is still running (an idle of the
+// editor that reports an automation, say). The instance is then closed and
+// deleted as the last running call returns, and until then every call of
+// the host's finds nothing to do and no callback reaches the host.
 
 #include <atomic>
 
+#include "platform/vst/EditorCallGate.h"
 #include "platform/vst/VstAbi.h"
 
 class AEffEditor;
@@ -85,6 +92,10 @@ public:
 
 protected:
     void setFlag(VstInt32 flag, bool state);
+    // The host callback, unless the host has closed the instance: the
+    // editor's reports (automation, edits, display, size) go nowhere then.
+    VstIntPtr callHostUnlessClosed(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
+                                   void* ptr = nullptr, float opt = 0.0f);
 
     audioMasterCallback audioMaster;
     AEffEditor* editor;
@@ -95,4 +106,16 @@ protected:
     VstInt32 numParams;
     VstInt32 curProgram;
     AEffect cEffect;
+    // The host's editor calls pass here on their way to the editor.
+    EditorCallGate editorCalls;
+
+private:
+    // The host's effClose: closes and deletes the instance now, or marks it
+    // for the last running call to close.
+    static VstIntPtr closeFromHost(AudioEffect* effect);
+
+    // The host's calls running now (the audio thread's events apart), and
+    // whether the host has closed the instance.
+    std::atomic<int> runningCalls{0};
+    std::atomic<bool> closing{false};
 };

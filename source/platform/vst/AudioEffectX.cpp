@@ -36,18 +36,18 @@ bool AudioEffectX::sendVstEventsToHost(VstEvents* events) {
     return callHost(audioMasterProcessEvents, 0, 0, events) == 1;
 }
 
-bool AudioEffectX::updateDisplay() { return callHost(audioMasterUpdateDisplay) != 0; }
+bool AudioEffectX::updateDisplay() { return callHostUnlessClosed(audioMasterUpdateDisplay) != 0; }
 
-bool AudioEffectX::ioChanged() { return callHost(audioMasterIOChanged) != 0; }
+bool AudioEffectX::ioChanged() { return callHostUnlessClosed(audioMasterIOChanged) != 0; }
 
 bool AudioEffectX::beginEdit(VstInt32 index) {
-    return callHost(audioMasterBeginEdit, index) != 0;
+    return callHostUnlessClosed(audioMasterBeginEdit, index) != 0;
 }
 
-bool AudioEffectX::endEdit(VstInt32 index) { return callHost(audioMasterEndEdit, index) != 0; }
+bool AudioEffectX::endEdit(VstInt32 index) { return callHostUnlessClosed(audioMasterEndEdit, index) != 0; }
 
 bool AudioEffectX::sizeWindow(VstInt32 width, VstInt32 height) {
-    return callHost(audioMasterSizeWindow, width, height) != 0;
+    return callHostUnlessClosed(audioMasterSizeWindow, width, height) != 0;
 }
 
 VstInt32 AudioEffectX::canHostDo(char* text) {
@@ -102,8 +102,7 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
         case effEditKeyUp: {
             if (!editor) return 0;
             VstKeyCode key{index, static_cast<unsigned char>(value), static_cast<unsigned char>(opt)};
-            return (opcode == effEditKeyDown ? editor->onKeyDown(key) : editor->onKeyUp(key)) ? 1
-                                                                                               : 0;
+            return editorCalls.key(*editor, key, opcode == effEditKeyDown) ? 1 : 0;
         }
         case effSetEditKnobMode:
             return editor && editor->setKnobMode(static_cast<VstInt32>(value)) ? 1 : 0;

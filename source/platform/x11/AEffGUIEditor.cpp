@@ -21,6 +21,7 @@ bool AEffGUIEditor::getRect(ERect** r) {
 }
 
 bool AEffGUIEditor::open(void* parentWindow) {
+    closeRequested = false;
     AEffEditor::open(parentWindow);
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     window = X11EditorWindow::create(reinterpret_cast<std::uintptr_t>(parentWindow), width > 0 ? width : 1,
@@ -44,7 +45,7 @@ bool AEffGUIEditor::open(void* parentWindow) {
 }
 
 void AEffGUIEditor::bindFrame() {
-    if (!window || window->attachedFrame() == frame) return;
+    if (!window || closeRequested || window->attachedFrame() == frame) return;
     window->attach(frame);
 }
 
@@ -57,7 +58,15 @@ void AEffGUIEditor::close() {
         frame = nullptr;
     }
     window.reset();
+    closeRequested = false;
     AEffEditor::close();
+}
+
+// The window goes on reading the events queued for it, but they reach no
+// view: the views stay as they are until the close.
+void AEffGUIEditor::closeAfterThisCall() {
+    closeRequested = true;
+    if (window) window->attach(nullptr);
 }
 
 // A broken connection to the X server closes the editor (and only the editor:
@@ -69,11 +78,11 @@ bool AEffGUIEditor::closeIfDisconnected() {
 }
 
 void AEffGUIEditor::idle() {
-    if (!window) return;
+    if (!window || closeRequested) return;
     bindFrame();
     window->pumpEvents();
-    // An event may have closed the editor (through the host) or swapped its frame.
-    if (!window || closeIfDisconnected()) return;
+    // An event may have made the host ask for a close, or swapped the frame.
+    if (!window || closeRequested || closeIfDisconnected()) return;
     bindFrame();
     if (frame) frame->idle();
     window->repaint();
@@ -81,14 +90,14 @@ void AEffGUIEditor::idle() {
 }
 
 void AEffGUIEditor::doIdleStuff() {
-    if (!window) return;
+    if (!window || closeRequested) return;
     bindFrame();
     window->pumpEvents();
-    if (window) window->repaint();   // a broken connection is left for idle to close
+    if (window && !closeRequested) window->repaint();   // a broken connection is left for idle to close
 }
 
 void AEffGUIEditor::draw(ERect*) {
-    if (!window || !frame) return;
+    if (!window || !frame || closeRequested) return;
     bindFrame();
     frame->invalidFrameRect(frame->getViewSize());
     window->repaint();

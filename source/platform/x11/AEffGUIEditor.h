@@ -13,6 +13,12 @@
 // close. When the editor's connection to the X server breaks, the idle call
 // closes the editor through the derived close; the host's later close and
 // open find it closed.
+//
+// A close the host asks for from inside one of the editor's calls comes as
+// that call unwinds (the effect's EditorCallGate holds it back): from the
+// request on, the window's events reach no view, the idle neither pumps nor
+// paints, and a derived editor's own steps stop where they look at
+// closingAfterThisCall.
 #include <memory>
 
 #include "platform/gui/CFrame.h"
@@ -30,6 +36,7 @@ public:
     bool getRect(ERect** rect) override;
     bool open(void* parentWindow) override;
     void close() override;
+    void closeAfterThisCall() override;
     void idle() override;
     bool onKeyDown(VstKeyCode& key) override;
     bool onKeyUp(VstKeyCode& key) override;
@@ -58,6 +65,9 @@ public:
     bool getWindowScreenPosition(long& x, long& y);
 
 protected:
+    // The host asked for a close during the call now running.
+    bool closingAfterThisCall() const { return closeRequested; }
+
     ERect rect;
     VSTGUI::CFrame* frame = nullptr;
 
@@ -66,5 +76,6 @@ private:
     bool closeIfDisconnected();
 
     int knobMode = 0;
+    bool closeRequested = false;
     std::unique_ptr<X11EditorWindow> window;
 };

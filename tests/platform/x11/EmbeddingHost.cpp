@@ -73,6 +73,12 @@ VstIntPtr PluginInstance::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr va
     return effect->dispatcher(effect, opcode, index, value, ptr, 0.0f);
 }
 
+VstIntPtr PluginInstance::closeInstance() {
+    AEffect* closing = effect;
+    effect = nullptr;
+    return closing ? closing->dispatcher(closing, effClose, 0, 0, nullptr, 0.0f) : 0;
+}
+
 TestDisplay::TestDisplay(const char* name) : dpy(nullptr) {
     if (!name && !std::getenv("DISPLAY")) return;
     // The server resets when its last client leaves (as after the previous

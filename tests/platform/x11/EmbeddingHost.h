@@ -33,6 +33,10 @@ public:
 
     bool loaded() const { return effect != nullptr; }
     VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr);
+    // Closes the instance (effClose) now, as a host may from inside one of
+    // its callbacks; from then on the instance is not loaded, and it is not
+    // closed again at the end.
+    VstIntPtr closeInstance();
     float parameter(int index) const { return effect->getParameter(effect, index); }
     void setParameter(int index, float value) { effect->setParameter(effect, index, value); }
     HostRecord record;

@@ -63,6 +63,9 @@ constexpr int kBlackNotes[5] = {1, 3, 6, 8, 10};
 void TarvonGui::idle() {
     // The dialog is looked at first: an alert of a failed open ends here too.
     finishAnsweredDialog();
+    // The answer's command may have made the host ask for a close: the panel
+    // stays as it is until this call ends and closes it.
+    if (closingAfterThisCall()) return;
     if (!frame || !isOpened() || !panelBuilt || !engine) return;
     claimEditorThread();
     applyInbox();

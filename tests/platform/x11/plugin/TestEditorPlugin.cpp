@@ -2,7 +2,9 @@
 // host's gui command before the real front panel exists: a knob
 // (parameter 0), a button (parameter 1) and a menu with a sub-menu
 // with columns (parameter 2) in a frame. A key the host passes on makes it
-// pump its window, as an editor does during a long operation.
+// pump its window, as an editor does during a long operation. Like the
+// instrument's editor it asks the host for its window's size as it opens,
+// and a menu choice, a program of sorts, asks the host to update its display.
 #include <cstdio>
 
 #include "platform/gui/CFrame.h"
@@ -46,6 +48,9 @@ public:
         menu->addEntry(more, "More");
         more->forget();   // the item keeps its own reference
         frame->addView(menu);
+
+        // The host may have sized its window before it asked for the editor's size.
+        static_cast<AudioEffectX*>(effect)->sizeWindow(kWidth, kHeight);
         return true;
     }
 
@@ -77,7 +82,9 @@ public:
             const int choice = chosen == menu ? index : 2 + index;
             value = static_cast<float>(choice) / (kMenuChoices - 1);
         }
-        static_cast<AudioEffectX*>(effect)->setParameterAutomated(control->getTag(), value);
+        auto* fx = static_cast<AudioEffectX*>(effect);
+        fx->setParameterAutomated(control->getTag(), value);
+        if (control->getTag() == kMenuParam) fx->updateDisplay();
     }
 
     void setParameter(VstInt32 index, float value) override {
