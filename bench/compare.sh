@@ -23,17 +23,5 @@ for ((r = 1; r <= rounds; r++)); do
         NR == 1 { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); h[i] = $i } }' >> "$out/all"
   done
 done
-printf "%-24s %12s %12s %8s\n" benchmark "old x rt" "new x rt" ratio
-awk '
-  { v[$1 " " $2] = v[$1 " " $2] " " $3; names[$2] = 1 }
-  function median(list,   a, n, i, j, t) {
-    n = split(list, a, " ")
-    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] + 0 < a[i] + 0) { t = a[i]; a[i] = a[j]; a[j] = t }
-    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-  }
-  END {
-    for (b in names) {
-      o = median(v["old " b]); n = median(v["new " b])
-      printf "%-24s %12.1f %12.1f %7.2fx\n", b, o, n, n / o
-    }
-  }' "$out/all" | sort
+printf "%-24s %15s %15s %8s\n" benchmark "old x rt" "new x rt" ratio
+awk -f "$(dirname "$0")/medians.awk" "$out/all"

@@ -32,17 +32,5 @@ for ((r = 1; r <= rounds; r++)); do
         NR == 1 { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); h[i] = $i } }' >> "$out/all"
   done
 done
-printf "%-24s %12s %12s %8s\n" benchmark "old" "new" ratio
-awk '
-  { v[$1 " " $2] = v[$1 " " $2] " " $3; names[$2] = 1; unit[$2] = $4 }
-  function median(list,   a, n, i, j, t) {
-    n = split(list, a, " ")
-    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] + 0 < a[i] + 0) { t = a[i]; a[i] = a[j]; a[j] = t }
-    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-  }
-  END {
-    for (b in names) {
-      o = median(v["old " b]); n = median(v["new " b])
-      printf "%-24s %9.3f %-2s %9.3f %-2s %7.2fx\n", b, o, unit[b], n, unit[b], n / o
-    }
-  }' "$out/all" | sort
+printf "%-24s %15s %15s %8s\n" benchmark "old" "new" ratio
+awk -v digits=3 -f "$(dirname "$0")/medians.awk" "$out/all"
