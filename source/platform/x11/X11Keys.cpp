@@ -103,6 +103,7 @@ int x11KeysymCharacter(unsigned long keysym) {
         return static_cast<int>(keysym);
     if (keysym == XK_KP_Space) return ' ';
     // The keypad's characters lie at their ASCII values past a common base.
-    if ((keysym >= XK_KP_Multiply && keysym <= XK_KP_9) || keysym == XK_KP_Equal) return static_cast<int>(keysym & 0x7f);
+    if ((keysym >= XK_KP_Multiply && keysym <= XK_KP_9) || keysym == XK_KP_Equal)
+        return static_cast<int>(keysym & 0x7f);
     return 0;
 }

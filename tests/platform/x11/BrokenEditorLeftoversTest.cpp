@@ -113,7 +113,8 @@ int runUnloadedAfterABreak(const std::string& display) {
         idleFor(plugin, 50);   // meets the break, and closes the editor
         plugin.dispatch(effEditClose);
     }
-    if (mapped(TARVON_TEST_EDITOR_PLUGIN)) return childFails("the plug-in file stays mapped after the host unloaded it");
+    if (mapped(TARVON_TEST_EDITOR_PLUGIN))
+        return childFails("the plug-in file stays mapped after the host unloaded it");
     return host.breakOwnConnection(window);
 }
 

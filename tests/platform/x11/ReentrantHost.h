@@ -141,7 +141,8 @@ inline int runReentryCase(const ReentryCase& c, const ReentryTarget& target, con
         if (answer != 1) return childFails("the open in a new window answered no");
         if (!d.children(host).empty()) return childFails("the editor's first window is left");
         Window moved = 0;
-        if (!pumpUntil([&] { return (moved = editorIn(d, newHost)) != 0; }, idle)) return childFails("the editor is not in the new window");
+        if (!pumpUntil([&] { return (moved = editorIn(d, newHost)) != 0; }, idle))
+            return childFails("the editor is not in the new window");
         if (!target.draws(d, plugin, moved)) return childFails("the editor in the new window draws no panel");
         plugin.dispatch(effEditClose);
         if (!d.children(newHost).empty()) return childFails("the editor's window is left after its close");
@@ -149,7 +150,8 @@ inline int runReentryCase(const ReentryCase& c, const ReentryTarget& target, con
     }
     if (c.call == Reentry::Idle) {
         Window editor = 0;
-        if (!pumpUntil([&] { return (editor = editorIn(d, host)) != 0; }, idle)) return childFails("the editor left its window after the idle");
+        if (!pumpUntil([&] { return (editor = editorIn(d, host)) != 0; }, idle))
+            return childFails("the editor left its window after the idle");
         if (!target.draws(d, plugin, editor)) return childFails("the editor draws no panel after the idle");
         plugin.dispatch(effEditClose);
         if (!d.children(host).empty()) return childFails("the editor's window is left after its close");

@@ -80,9 +80,9 @@ int runCopy(const Region& region, const std::string& display) {
 
     // Rows at the picture's edges and where one band meets the next, and
     // columns at the edges of the region and of the picture.
-    const Region clipped = {"", region.x < 0 ? 0 : region.x, region.y < 0 ? 0 : region.y,
-                            region.width + (region.x < 0 ? region.x : 0), region.height + (region.y < 0 ? region.y : 0)};
-    for (int y : {0, 1, band - 1, band, band + 1, 2 * band, clipped.y, clipped.y + clipped.height - 1, kHeight - 1}) {
+    const int clippedTop = region.y < 0 ? 0 : region.y;
+    const int clippedBottom = region.y + region.height - 1;
+    for (int y : {0, 1, band - 1, band, band + 1, 2 * band, clippedTop, clippedBottom, kHeight - 1}) {
         if (y < 0 || y >= kHeight) continue;
         const std::vector<unsigned long> row = host.pixels(window, 0, y, kWidth, 1);
         for (int x = 0; x < kWidth; ++x) {
