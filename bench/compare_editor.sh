@@ -4,6 +4,11 @@
 # one file after the other, round by round (the machine's load then weighs
 # on both alike), and prints each benchmark's median real time for both and
 # the ratio new / old. Needs an X server ($DISPLAY, e.g. under xvfb-run).
+# Half of a first paint's time here is the faulting-in of memory the C
+# library gave back to the system at the last close, and how much it gives
+# back turns on where small long-lived blocks happen to lie: to compare two
+# builds' own work, keep it from giving memory back in both, e.g. with
+# GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456:glibc.malloc.mmap_threshold=33554432
 set -euo pipefail
 old="$1"
 new="$2"
