@@ -102,7 +102,7 @@ TEST(ReadmeScoreExample, MidiModeDecidesWhatAKeyDoes) {
         bool sounds;
     };
     const Case cases[] = {
-        {"keys", 36, true},
+        {"synth", 36, true},
         {"pattern", 36, false},
         {"pattern", 0, true},
         {"", 36, false},   // as the start-up patch has it
@@ -132,7 +132,7 @@ TEST(ReadmeScoreExample, AnUnknownMidiModeIsRefused) {
     testsupport::TempDir dir;
     const HostRun run = runHost(dir, "render '" + pluginPath("Tarvon2.so") + "' --midi-mode piano --seconds 0.1");
     EXPECT_EQ(run.exitCode, 2) << run.output;
-    EXPECT_NE(run.output.find("--midi-mode wants pattern or keys"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("--midi-mode wants pattern or synth"), std::string::npos) << run.output;
 }
 
 }  // namespace

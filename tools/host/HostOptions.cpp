@@ -31,7 +31,7 @@ const char* hostUsage() {
            "  --score <file>         timed MIDI events and parameter changes\n"
            "  --run                  switch the sequencer's run state on (through the chunk)\n"
            "  --midi-mode <m>        what a MIDI key does for this run (through the chunk): pattern\n"
-           "                         (the key picks that pattern and runs it) or keys (it plays its note)\n"
+           "                         (the key picks that pattern and runs it) or synth (it plays its note)\n"
            "  --out <file.wav>       output file (out.wav)\n"
            "  --int16                16-bit samples instead of 32-bit float\n"
            "  --load-chunk <file>    give the plug-in this chunk before rendering\n"
@@ -112,11 +112,11 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
         } else if (a == "--midi-mode") {
             std::string text;
             if (!value(text)) return false;
-            if (text != "pattern" && text != "keys") {
-                error = "--midi-mode wants pattern or keys, got " + text;
+            if (text != "pattern" && text != "synth") {
+                error = "--midi-mode wants pattern or synth, got " + text;
                 return false;
             }
-            midiMode = text == "keys" ? 1 : 0;
+            midiMode = text == "synth" ? 1 : 0;
         } else if (a == "--run") {
             run = true;
         } else if (a == "--int16") {

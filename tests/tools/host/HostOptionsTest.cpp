@@ -28,9 +28,9 @@ TEST(HostOptions, MidiModeNamesWhatAKeyDoes) {
     };
     const Case cases[] = {
         {{}, true, -1},                                   // the patch's own setting
-        {{"--midi-mode", "keys"}, true, 1},
+        {{"--midi-mode", "synth"}, true, 1},
         {{"--midi-mode", "pattern"}, true, 0},
-        {{"--midi-mode", "pattern", "--midi-mode", "keys"}, true, 1},   // the last one counts
+        {{"--midi-mode", "pattern", "--midi-mode", "synth"}, true, 1},   // the last one counts
         {{"--midi-mode", "piano"}, false, -1},
         {{"--midi-mode", "1"}, false, -1},
         {{"--midi-mode"}, false, -1},
