@@ -8,7 +8,8 @@ cd "$root"
 bash scripts/setup.sh
 
 echo "== build the plug-ins, the host and the data folder"
-# Only what this job uses: the test command builds the tests and benchmarks.
+# Only what this job uses: the test command builds the tests and benchmarks
+# in folders of its own and leaves this one as it is.
 # Optimised for speed (-O3): the plug-ins render faster, with output
 # identical to the test build's.
 bash scripts/build.sh build -DCMAKE_BUILD_TYPE=Release -- Tarvon2 Tarvon TarvonFX tarvon-host tarvon_data
@@ -48,6 +49,9 @@ echo "data folder: $data"
 
 echo "== render the start-up pattern"
 mkdir -p out
+# 16 seconds: 8 bars of 4/4 at the host's 120 BPM. The patch's sequencer
+# keeps its own tempo (128 BPM in the start-up patch) unless the patch
+# syncs to the host, so that is about 8.5 of the pattern's bars.
 TARVON_DATA_DIR="$data" build/bin/tarvon-host render build/plugins/Tarvon2.so \
   --run --bars 8 --tempo 120 --out out/tarvon-demo.wav --quiet
 echo "The demo is at $root/out/tarvon-demo.wav"

@@ -24,7 +24,10 @@ bool setRecordInt(std::vector<unsigned char>& bytes, int tag, int index, int val
 // Reads that int32 into value; false (value untouched) in the same cases.
 bool getRecordInt(const std::vector<unsigned char>& bytes, int tag, int index, int& value);
 
-// Tag of the record of switch states; state 0 is the sequencer's run state.
+// Tag of the record of switch states; state 0 is the sequencer's run state,
+// state 4 the MIDI mode (0: a key picks a pattern, 1: a key plays its note).
 constexpr int kStatesTag = 261;
+constexpr int kRunState = 0;
+constexpr int kMidiModeState = 4;
 
 }  // namespace chunk_file

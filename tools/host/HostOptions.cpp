@@ -30,6 +30,8 @@ const char* hostUsage() {
            "  --set <index|name>=<v> set a parameter before rendering (repeatable)\n"
            "  --score <file>         timed MIDI events and parameter changes\n"
            "  --run                  switch the sequencer's run state on (through the chunk)\n"
+           "  --midi-mode <m>        what a MIDI key does for this run (through the chunk): pattern\n"
+           "                         (the key picks that pattern and runs it) or synth (it plays its note)\n"
            "  --out <file.wav>       output file (out.wav)\n"
            "  --int16                16-bit samples instead of 32-bit float\n"
            "  --load-chunk <file>    give the plug-in this chunk before rendering\n"
@@ -107,6 +109,14 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
             if (!value(saveChunk)) return false;
         } else if (a == "--data") {
             if (!value(dataFolder)) return false;
+        } else if (a == "--midi-mode") {
+            std::string text;
+            if (!value(text)) return false;
+            if (text != "pattern" && text != "synth") {
+                error = "--midi-mode wants pattern or synth, got " + text;
+                return false;
+            }
+            midiMode = text == "synth" ? 1 : 0;
         } else if (a == "--run") {
             run = true;
         } else if (a == "--int16") {

@@ -23,6 +23,9 @@ struct HostOptions {
     double bars = -1.0;
     double tempo = 120.0;
     bool run = false;
+    // --midi-mode: what a MIDI key does for this run, whatever the patch
+    // says (0: picks a pattern and runs it, 1: plays its note; -1: as saved).
+    int midiMode = -1;
     bool quiet = false;
     WavWriter::Format format = WavWriter::Format::Float32;
     // --set <index or name>=<value>, in order.

@@ -58,12 +58,16 @@ bool applySets(const PluginLoader& plugin, const HostOptions& options) {
     return true;
 }
 
-// The run state is one of the switch states the chunk carries: the host
-// takes the chunk, switches the state on and gives the chunk back.
-bool switchRunOn(const PluginLoader& plugin) {
+// The run state and the MIDI mode are switch states the chunk carries: the
+// host takes the chunk, sets the states asked for and gives the chunk back.
+bool setSwitchStates(const PluginLoader& plugin, const HostOptions& options) {
     std::vector<unsigned char> bytes = chunk_file::fetch(plugin);
-    if (!chunk_file::setRecordInt(bytes, chunk_file::kStatesTag, 0, 1)) return false;
-    return chunk_file::give(plugin, bytes);
+    bool ok = true;
+    if (options.run) ok = chunk_file::setRecordInt(bytes, chunk_file::kStatesTag, chunk_file::kRunState, 1);
+    if (options.midiMode >= 0)
+        ok = ok && chunk_file::setRecordInt(bytes, chunk_file::kStatesTag, chunk_file::kMidiModeState,
+                                            options.midiMode);
+    return ok && chunk_file::give(plugin, bytes);
 }
 
 }  // namespace
@@ -92,8 +96,8 @@ int runRender(const HostOptions& options) {
         }
     }
     if (!applySets(plugin, options)) return 2;
-    if (options.run && !switchRunOn(plugin))
-        std::fprintf(stderr, "tarvon-host: warning: the plug-in gives no chunk to switch its run state on\n");
+    if ((options.run || options.midiMode >= 0) && !setSwitchStates(plugin, options))
+        std::fprintf(stderr, "tarvon-host: warning: the plug-in gives no chunk to set its run state or MIDI mode\n");
 
     WavWriter wav;
     if (!wav.open(options.output, 2, static_cast<int>(std::lround(options.sampleRate)), options.format)) {

@@ -147,7 +147,8 @@ bool WriteGuiConfig(const char* folder, const GuiSettings& s, const keymap_entry
     if (!f) return false;
     std::fprintf(f, "; Tarvon GUI configuration\n");
     std::fprintf(f, "; Remember to Save and Reload Configuration when changing values manually.\n");
-    std::fprintf(f, "; Value of \"\" means default (built-in) skin\n");
+    std::fprintf(f, "; Value of \"\" means the default skin, Tarvon.skn in this folder, which the installation puts\n");
+    std::fprintf(f, "; here; without it, or without this file, the editor does not open\n");
     std::fprintf(f, "Skin = \"%s\"\n", s.skinPath);
     std::fprintf(f, "SkinShowDialog = %d\n", s.skinShowDialog);
     std::fprintf(f, "ClearConfirm = %d\n", s.clearConfirm);

@@ -152,7 +152,8 @@ TEST(GuiConfigFile, WritesItsLinesInOrder) {
     const std::string head =
         "; Tarvon GUI configuration\n"
         "; Remember to Save and Reload Configuration when changing values manually.\n"
-        "; Value of \"\" means default (built-in) skin\n"
+        "; Value of \"\" means the default skin, Tarvon.skn in this folder, which the installation puts\n"
+        "; here; without it, or without this file, the editor does not open\n"
         "Skin = \"\"\n"
         "SkinShowDialog = 1\n"
         "ClearConfirm = 0\n"
