@@ -13,7 +13,6 @@
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "EmbeddingHost.h"
+#include "KeyboardLayouts.h"
 #include "PrivateXServer.h"
 #include "platform/gui/CFrame.h"
 #include "platform/x11/X11EditorWindow.h"
@@ -75,16 +75,6 @@ struct LayoutCase {
     std::vector<Stroke> strokes;
 };
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
-
-bool setLayout(const std::string& display, const char* layouts) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execlp("setxkbmap", "setxkbmap", "-display", display.c_str(), "-layout", layouts, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 void tap(Display* d, unsigned key) {
     XTestFakeKeyEvent(d, key, True, CurrentTime);
@@ -145,7 +135,7 @@ private:
 int pressStrokes(const LayoutCase& c, const std::string& display) {
     alarm(120);
     setenv("DISPLAY", display.c_str(), 1);
-    if (!setLayout(display, c.layout)) return childFails("setxkbmap failed");
+    if (!setKeyboardLayouts(display, c.layout)) return childFails("setxkbmap failed");
     TestDisplay host(display.c_str());
     if (!host.get()) return childFails("no display");
     Display* d = host.get();
@@ -154,7 +144,7 @@ int pressStrokes(const LayoutCase& c, const std::string& display) {
     int failures = 0;
     for (size_t i = 0; i < c.strokes.size(); ++i) {
         const Stroke& s = c.strokes[i];
-        if (s.setLayout && !setLayout(display, s.setLayout)) return childFails("setxkbmap failed");
+        if (s.setLayout && !setKeyboardLayouts(display, s.setLayout)) return childFails("setxkbmap failed");
         if (s.lockGroup != kNone) XkbLockGroup(d, XkbUseCoreKbd, static_cast<unsigned>(s.lockGroup));
         if (!window.toggle(d, s.toggles)) return childFails("the Escape after the locks never came");
         for (unsigned key : s.held) XTestFakeKeyEvent(d, key, True, CurrentTime);
@@ -172,8 +162,6 @@ int pressStrokes(const LayoutCase& c, const std::string& display) {
     }
     return failures ? 1 : 0;
 }
-
-bool setxkbmapInstalled() { return std::system("command -v setxkbmap >/dev/null 2>&1") == 0; }
 
 constexpr int kShiftBit = MODIFIER_SHIFT, kControlBit = MODIFIER_CONTROL;
 
@@ -241,7 +229,7 @@ bool lookedUp(Display* d, unsigned code, VSTGUI::VstKeyCode& key) {
 int compareWithXLookup(const std::string& display) {
     alarm(120);
     setenv("DISPLAY", display.c_str(), 1);
-    if (!setLayout(display, "us")) return childFails("setxkbmap failed");
+    if (!setKeyboardLayouts(display, "us")) return childFails("setxkbmap failed");
     TestDisplay host(display.c_str());
     if (!host.get()) return childFails("no display");
     Display* d = host.get();
@@ -285,7 +273,7 @@ int compareWithXLookup(const std::string& display) {
 class KeyLayoutsTest : public testing::TestWithParam<LayoutCase> {};
 
 TEST_P(KeyLayoutsTest, ThePanelGetsTheKeysAsTheDesktopReadsThem) {
-    if (!setxkbmapInstalled()) GTEST_SKIP() << "no setxkbmap";
+    if (!keyboardLayoutsSettable()) GTEST_SKIP() << "no setxkbmap";
     const LayoutCase& c = GetParam();
     expectChildPassesOnPrivateServer({"640x480x24"}, [&](const PrivateXServer& server) {
         return pressStrokes(c, server.name());
@@ -295,7 +283,7 @@ TEST_P(KeyLayoutsTest, ThePanelGetsTheKeysAsTheDesktopReadsThem) {
 // Every key of the us layout, with and without Shift, Caps Lock and Num
 // Lock, reaches the panel as X11's own lookup of it read it.
 TEST(KeyLayouts, EveryKeyOfTheUsLayoutComesAsXLookupStringReadsIt) {
-    if (!setxkbmapInstalled()) GTEST_SKIP() << "no setxkbmap";
+    if (!keyboardLayoutsSettable()) GTEST_SKIP() << "no setxkbmap";
     expectChildPassesOnPrivateServer({"640x480x24"},
                                      [](const PrivateXServer& server) { return compareWithXLookup(server.name()); });
 }

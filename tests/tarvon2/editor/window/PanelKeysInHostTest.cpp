@@ -11,7 +11,6 @@
 #include <X11/Xlib.h>
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,6 +24,7 @@
 #include "FileText.h"
 #include "TempDir.h"
 #include "platform/x11/EmbeddingHost.h"
+#include "platform/x11/KeyboardLayouts.h"
 #include "platform/x11/PrivateXServer.h"
 #include "tarvon2/editor/TestSkin.h"
 #include "tarvon2/editor/settings/GuiConfigFile.h"
@@ -61,16 +61,6 @@ VSTGUI::CRect elementRect(int id) {
     return VSTGUI::CRect();
 }
 
-bool setLayout(const std::string& display, const char* layouts) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execlp("setxkbmap", "setxkbmap", "-display", display.c_str(), "-layout", layouts, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void chord(Display* d, const std::vector<unsigned>& keys) {
     for (unsigned key : keys) XTestFakeKeyEvent(d, key, True, CurrentTime);
     for (auto key = keys.rbegin(); key != keys.rend(); ++key) XTestFakeKeyEvent(d, *key, False, CurrentTime);
@@ -101,7 +91,7 @@ bool bindRow(const Binding& b) {
 int playKeys(const PanelKeysCase& c, const std::string& display) {
     alarm(120);
     setenv("DISPLAY", display.c_str(), 1);
-    if (!setLayout(display, c.layout)) return childFails("setxkbmap failed");
+    if (!setKeyboardLayouts(display, c.layout)) return childFails("setxkbmap failed");
     testsupport::TempDir data;
     editortest::TestSkin skin;
     skin.folder = data.path().string() + "/";
@@ -180,7 +170,7 @@ const PanelKeysCase kCases[] = {
 class PanelKeysInHostTest : public testing::TestWithParam<PanelKeysCase> {};
 
 TEST_P(PanelKeysInHostTest, KeysPlayWhatTheLayoutTypes) {
-    if (std::system("command -v setxkbmap >/dev/null 2>&1") != 0) GTEST_SKIP() << "no setxkbmap";
+    if (!keyboardLayoutsSettable()) GTEST_SKIP() << "no setxkbmap";
     const PanelKeysCase& c = GetParam();
     expectChildPassesOnPrivateServer({"1280x1024x24"},
                                      [&](const PrivateXServer& server) { return playKeys(c, server.name()); });
