@@ -104,7 +104,9 @@ bool X11KeyEventReader::follow(const xcb_generic_event_t& event) {
         case XCB_XKB_STATE_NOTIFY: {
             if (!state) break;
             const auto& s = reinterpret_cast<const xcb_xkb_state_notify_event_t&>(event);
-            xkb_state_update_mask(state, s.baseMods, s.latchedMods, s.lockedMods, static_cast<xkb_layout_index_t>(s.baseGroup),
+            // The groups come signed; xkbcommon wraps their sum into the layouts.
+            xkb_state_update_mask(state, s.baseMods, s.latchedMods, s.lockedMods,
+                                  static_cast<xkb_layout_index_t>(s.baseGroup),
                                   static_cast<xkb_layout_index_t>(s.latchedGroup), s.lockedGroup);
             break;
         }
@@ -129,9 +131,9 @@ unsigned long X11KeyEventReader::shortcutLetter(xcb_keycode_t code, unsigned lon
 
 bool X11KeyEventReader::read(const xcb_key_press_event_t& event, VSTGUI::VstKeyCode& key) const {
     if (!state) return false;
+    // The state's symbol has the group, the level (AltGr and Mode_switch
+    // choose one, and are no modifiers of the panel's) and the locks applied.
     unsigned long sym = xkb_state_key_get_one_sym(state, event.detail);
-    // AltGr (the third level's modifier) is no modifier of the panel's: it
-    // has chosen the symbol.
     if ((event.state & (ControlMask | Mod1Mask)) && !isLatinLetter(sym)) sym = shortcutLetter(event.detail, sym);
     const char typed[2] = {static_cast<char>(x11KeysymCharacter(sym)), 0};
     return x11KeyToKeyCode(sym, typed, typed[0] ? 1 : 0, event.state, key);
