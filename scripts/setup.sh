@@ -6,7 +6,8 @@ packages=(
   build-essential cmake ninja-build pkg-config clang
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libfontconfig-dev fonts-dejavu-core
-  libxcb1-dev libxcb-keysyms1-dev libx11-dev libxtst-dev xvfb xauth
+  libxcb1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libx11-dev libxtst-dev xvfb xauth
+  x11-xkb-utils xkb-data
   zenity xdg-utils
   util-linux
 )

@@ -7,7 +7,7 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11DrawingVisual.h"
 #include "platform/x11/X11ImageCopy.h"
-#include "platform/x11/X11KeyMap.h"
+#include "platform/x11/X11KeyEventReader.h"
 #include "platform/x11/X11Keys.h"
 #include "platform/x11/X11MenuPresenter.h"
 
@@ -103,7 +103,7 @@ std::unique_ptr<X11EditorWindow> X11EditorWindow::create(unsigned long parent, i
 X11EditorWindow::X11EditorWindow(std::unique_ptr<X11Connection> connection, const X11DrawingVisual& drawing,
                                  xcb_window_t win, xcb_colormap_t ownColormap, int width, int height)
     : link(std::move(connection)),
-      keys(std::make_unique<X11KeyMap>(*link)),
+      keys(std::make_unique<X11KeyEventReader>(*link)),
       copier(std::make_unique<X11ImageCopier>(*link, drawing.screen)),
       visual(drawing),
       window(win),
@@ -233,6 +233,7 @@ void X11EditorWindow::pumpEvents() {
 }
 
 void X11EditorWindow::handleEvent(xcb_generic_event_t& event) {
+    if (keys->follow(event)) return;
     switch (event.response_type & kEventType) {
         case XCB_EXPOSE: {
             const auto& e = reinterpret_cast<const xcb_expose_event_t&>(event);
@@ -244,7 +245,6 @@ void X11EditorWindow::handleEvent(xcb_generic_event_t& event) {
         case XCB_DESTROY_NOTIFY:
             if (reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == window) destroyed = true;
             return;
-        case XCB_MAPPING_NOTIFY: keys->changed(reinterpret_cast<xcb_mapping_notify_event_t&>(event)); return;
         default: break;
     }
     if (!frame) return;
@@ -312,10 +312,8 @@ void X11EditorWindow::handleEvent(xcb_generic_event_t& event) {
 
 void X11EditorWindow::handleKey(const xcb_key_press_event_t& event, bool down) {
     if (event.event != window) return;
-    const unsigned long sym = keys->keysym(event.detail, event.state);
-    const char typed[2] = {static_cast<char>(x11KeysymCharacter(sym)), 0};
     VstKeyCode key;
-    if (!x11KeyToKeyCode(sym, typed, typed[0] ? 1 : 0, event.state, key)) return;
+    if (!keys->read(event, key)) return;
     if (keyHandler)
         keyHandler(key, down);
     else if (down)

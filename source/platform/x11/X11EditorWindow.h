@@ -20,7 +20,7 @@
 
 class X11Connection;
 class X11ImageCopier;
-class X11KeyMap;
+class X11KeyEventReader;
 class X11MenuPresenter;
 
 class X11EditorWindow : public VSTGUI::IPlatformFrame {
@@ -51,7 +51,8 @@ public:
 
     unsigned long windowId() const { return window; }
     X11Connection& connection() const { return *link; }
-    X11KeyMap& keyMap() const { return *keys; }
+    // Reads the window's key events, and its menus'.
+    X11KeyEventReader& keyReader() const { return *keys; }
     // Copies regions of pictures to the window and to its menus' windows.
     X11ImageCopier& imageCopier() const { return *copier; }
     // The screen the window is on (its parent's).
@@ -93,7 +94,7 @@ private:
     void flushPendingCopies();
 
     std::unique_ptr<X11Connection> link;
-    std::unique_ptr<X11KeyMap> keys;
+    std::unique_ptr<X11KeyEventReader> keys;
     std::unique_ptr<X11ImageCopier> copier;
     X11DrawingVisual visual;
     xcb_window_t window;

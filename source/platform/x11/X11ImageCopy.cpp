@@ -1,6 +1,7 @@
 #include "platform/x11/X11ImageCopy.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "platform/x11/X11Connection.h"
@@ -56,6 +57,19 @@ void X11PixelLayout::convertRow(const uint32_t* pixels, int width, uint8_t* out)
     std::memset(out, 0, static_cast<size_t>(rowBytes(width) - width * bytes));
 }
 
+X11Bands x11PlanBands(size_t maximumRequestBytes, size_t rowBytes, int width, const X11PixelLayout& layout) {
+    const size_t limit = std::min(maximumRequestBytes, kBandBytes);
+    // A lost connection's maximum is 0: no room, never a wrapped-around size.
+    const size_t room = limit > kPutImageHeader ? limit - kPutImageHeader : 0;
+    if (rowBytes > 0 && rowBytes <= room)
+        return {static_cast<int>(std::min<size_t>(room / rowBytes, static_cast<size_t>(INT_MAX))), width};
+    // A request's whole room for one piece of a row, as wide as fits.
+    int columns = static_cast<int>(std::min<size_t>(room * 8 / static_cast<size_t>(layout.bitsPerPixel),
+                                                    static_cast<size_t>(width)));
+    while (columns > 1 && static_cast<size_t>(layout.rowBytes(columns)) > room) --columns;
+    return {1, std::max(1, columns)};
+}
+
 X11ImageCopier::X11ImageCopier(X11Connection& link, int screen)
     : connection(link), layout(layoutOf(xcb_get_setup(link.get()))) {
     cairosLayout = layout.bitsPerPixel == 32 && layout.scanlinePad <= 32 &&
@@ -76,13 +90,8 @@ X11ImageCopier::~X11ImageCopier() {
     if (gc && !connection.lost()) xcb_free_gc(connection.get(), gc);
 }
 
-int X11ImageCopier::rowsPerRequest(size_t rowBytes) const {
-    const size_t room = std::min(connection.maximumRequestBytes(), kBandBytes) - kPutImageHeader;
-    return static_cast<int>(std::max<size_t>(1, room / rowBytes));
-}
-
 int X11ImageCopier::rowsPerBand(int width) const {
-    return rowsPerRequest(static_cast<size_t>(width) * 4);
+    return x11PlanBands(connection.maximumRequestBytes(), static_cast<size_t>(width) * 4, width, layout).rows;
 }
 
 void X11ImageCopier::copy(xcb_window_t window, cairo_surface_t* image, int x, int y, int width, int height) {
@@ -97,25 +106,33 @@ void X11ImageCopier::copy(xcb_window_t window, cairo_surface_t* image, int x, in
     const int stride = cairo_image_surface_get_stride(image);
     const uint8_t* data = cairo_image_surface_get_data(image);
     const bool asTheyAre = cairosLayout && left == 0 && w == imageW && stride == w * 4;
-    const size_t rowBytes = asTheyAre ? static_cast<size_t>(stride) : static_cast<size_t>(layout.rowBytes(w));
-    const int bandRows = rowsPerRequest(rowBytes);
-    for (int row = top; row < bottom; row += bandRows) {
-        const int rows = std::min(bandRows, bottom - row);
-        const uint8_t* pixels = data + static_cast<size_t>(row) * stride;
-        if (!asTheyAre) {
-            band.resize(rowBytes * static_cast<size_t>(rows));
-            for (int r = 0; r < rows; ++r) {
-                const auto* from = reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(r) * stride) + left;
-                uint8_t* to = band.data() + rowBytes * static_cast<size_t>(r);
-                if (cairosLayout)
-                    std::memcpy(to, from, static_cast<size_t>(w) * 4);
-                else
-                    layout.convertRow(from, w, to);
+    const size_t wholeRowBytes = asTheyAre ? static_cast<size_t>(stride) : static_cast<size_t>(layout.rowBytes(w));
+    const X11Bands plan = x11PlanBands(connection.maximumRequestBytes(), wholeRowBytes, w, layout);
+    // Pieces of rows are never whole rows of the surface.
+    const bool direct = asTheyAre && plan.columns == w;
+    for (int row = top; row < bottom; row += plan.rows) {
+        const int rows = std::min(plan.rows, bottom - row);
+        for (int column = left; column < right; column += plan.columns) {
+            const int columns = std::min(plan.columns, right - column);
+            const size_t rowBytes = direct ? wholeRowBytes : static_cast<size_t>(layout.rowBytes(columns));
+            const uint8_t* pixels = data + static_cast<size_t>(row) * stride;
+            if (!direct) {
+                band.resize(rowBytes * static_cast<size_t>(rows));
+                for (int r = 0; r < rows; ++r) {
+                    const auto* from =
+                        reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(r) * stride) + column;
+                    uint8_t* to = band.data() + rowBytes * static_cast<size_t>(r);
+                    if (cairosLayout)
+                        std::memcpy(to, from, static_cast<size_t>(columns) * 4);
+                    else
+                        layout.convertRow(from, columns, to);
+                }
+                pixels = band.data();
             }
-            pixels = band.data();
+            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, static_cast<uint16_t>(columns),
+                          static_cast<uint16_t>(rows), static_cast<int16_t>(column), static_cast<int16_t>(row), 0,
+                          X11DrawingVisual::kDepth, static_cast<uint32_t>(rowBytes * static_cast<size_t>(rows)),
+                          pixels);
         }
-        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, static_cast<uint16_t>(w), static_cast<uint16_t>(rows),
-                      static_cast<int16_t>(left), static_cast<int16_t>(row), 0, X11DrawingVisual::kDepth,
-                      static_cast<uint32_t>(rowBytes * static_cast<size_t>(rows)), pixels);
     }
 }

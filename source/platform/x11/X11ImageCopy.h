@@ -6,7 +6,8 @@
 // the display connection.
 //
 // A region is sent in bands of rows, each in one request of at most 256 KiB,
-// which servers read fastest. When the
+// which servers read fastest; on a server whose requests are smaller than
+// one row, each row goes in pieces. When the
 // server takes the pixels as cairo lays them out (32 bits each, in this
 // machine's byte order) and the region spans whole rows of the surface,
 // they go from the surface as they are; otherwise each band is first put
@@ -29,6 +30,16 @@ struct X11PixelLayout {
     void convertRow(const uint32_t* pixels, int width, uint8_t* out) const;
 };
 
+// How a region goes to a server whose requests carry at most
+// `maximumRequestBytes`: `rows` whole rows a request (at least one), each
+// of `rowBytes` bytes; or, where not even one row fits, one row a request
+// in pieces of `columns` pixels (of `width`), each piece in `layout`.
+struct X11Bands {
+    int rows;
+    int columns;
+};
+X11Bands x11PlanBands(size_t maximumRequestBytes, size_t rowBytes, int width, const X11PixelLayout& layout);
+
 class X11ImageCopier {
 public:
     // For windows of `screen` of `connection`, which outlives the copier.
@@ -45,8 +56,6 @@ public:
     int rowsPerBand(int width) const;
 
 private:
-    int rowsPerRequest(size_t rowBytes) const;
-
     X11Connection& connection;
     xcb_gcontext_t gc = 0;   // for every window of the screen in the format
     X11PixelLayout layout;

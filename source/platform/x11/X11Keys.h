@@ -1,8 +1,9 @@
 #pragma once
-// Key and modifier translation from X11 events to the plug-in protocol's
-// key codes: the printable character, or a virtual key for keys without
-// one, and the modifier bits (Shift 1, Alt 2, Control 8, which takes the
-// place of the Command key).
+// The tables under the editor's key reading (X11KeyEventReader, which
+// turns a key event into the panel's key): a key symbol as the plug-in
+// protocol's key code, the printable character or a virtual key for keys
+// without one, and the X modifier bits as its modifier bits (Shift 1, Alt 2,
+// Control 8, which takes the place of the Command key).
 #include "platform/gui/GuiTypes.h"
 
 enum VstVirtualKey : unsigned char {
@@ -27,7 +28,8 @@ enum VstModifierKey : unsigned char {
 int x11ModifiersToButtons(unsigned int state);
 unsigned char x11ModifiersToKeyModifiers(unsigned int state);
 // The symbol a key stands for in the modifier `state`, from its first two
-// symbols (unshifted and shifted), by the X protocol's rules: Shift takes
+// symbols (unshifted and shifted), by the core X protocol's rules (which
+// the keyboard's XKB state follows on a key's first group): Shift takes
 // the second, Caps Lock the capital of a letter, and with Num Lock (the
 // modifier bit `numLockMask`) a keypad key types its digit unless Shift is
 // down.

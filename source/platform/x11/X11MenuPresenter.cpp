@@ -10,7 +10,7 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11EditorWindow.h"
 #include "platform/x11/X11ImageCopy.h"
-#include "platform/x11/X11KeyMap.h"
+#include "platform/x11/X11KeyEventReader.h"
 
 #include <X11/keysym.h>
 #include <cairo.h>
@@ -341,7 +341,7 @@ int X11MenuPresenter::present(COptionMenu* menu, const CPoint& where, COptionMen
             }
             case XCB_KEY_PRESS: {
                 const unsigned long sym =
-                    owner.keyMap().unshiftedKeysym(reinterpret_cast<const xcb_key_press_event_t&>(event).detail);
+                    owner.keyReader().keysym(reinterpret_cast<const xcb_key_press_event_t&>(event).detail);
                 if (sym == XK_Escape) done = true;
                 if (sym == XK_Return || sym == XK_KP_Enter) {
                     Level& l = levels.back();
@@ -360,10 +360,7 @@ int X11MenuPresenter::present(COptionMenu* menu, const CPoint& where, COptionMen
                     done = true;
                 }
                 break;
-            case XCB_MAPPING_NOTIFY:
-                owner.keyMap().changed(reinterpret_cast<xcb_mapping_notify_event_t&>(event));
-                break;
-            default: break;
+            default: owner.keyReader().follow(event); break;
         }
     }
 

@@ -115,6 +115,42 @@ const Region kRegions[] = {
 INSTANTIATE_TEST_SUITE_P(Regions, X11ImageCopyTest, testing::ValuesIn(kRegions),
                          [](const testing::TestParamInfo<Region>& info) { return std::string(info.param.name); });
 
+// The rows a request carries, and the pieces of a row where not even one
+// fits, against small maxima of a request (28 bytes of it are the
+// request's own): never less than one row or one pixel, never a piece
+// bigger than the request, nothing wrapped around on a lost connection
+// (whose maximum reads 0).
+TEST(X11ImageCopy, BandsAndPiecesFitTheServersRequests) {
+    struct Case {
+        const char* name;
+        size_t maximum, rowBytes;
+        int width;
+        X11PixelLayout layout;
+        int rows, columns;
+    };
+    const X11PixelLayout rgb32{32, 32, false}, rgb24{24, 32, false};
+    const Case cases[] = {
+        {"ten rows", 28 + 4000, 400, 100, rgb32, 10, 100},
+        {"ten rows and a part", 28 + 4399, 400, 100, rgb32, 10, 100},
+        {"exactly one row", 28 + 400, 400, 100, rgb32, 1, 100},
+        {"a row one byte too long: pieces", 28 + 399, 400, 100, rgb32, 1, 99},
+        {"a quarter row", 28 + 100, 400, 100, rgb32, 1, 25},
+        {"24-bit pieces, padded rows", 28 + 200, 300, 100, rgb24, 1, 66},
+        {"room for less than a pixel", 28 + 3, 400, 100, rgb32, 1, 1},
+        {"only the request's own bytes", 28, 400, 100, rgb32, 1, 1},
+        {"a lost connection", 0, 400, 100, rgb32, 1, 1},
+        {"a big server: bands of 256 KiB", size_t{16} << 20, 4800, 1200, rgb32, (262144 - 28) / 4800, 1200},
+    };
+    for (const Case& c : cases) {
+        const X11Bands bands = x11PlanBands(c.maximum, c.rowBytes, c.width, c.layout);
+        EXPECT_EQ(bands.rows, c.rows) << c.name;
+        EXPECT_EQ(bands.columns, c.columns) << c.name;
+        if (bands.columns < c.width && c.maximum > 28 + 4) {
+            EXPECT_LE(static_cast<size_t>(c.layout.rowBytes(bands.columns)), c.maximum - 28) << c.name;
+        }
+    }
+}
+
 // Each layout's bytes of the two pixels 0x112233 and 0xa0b0c0, and the
 // row's padding.
 TEST(X11PixelLayout, PutsPixelsInTheServersLayout) {
