@@ -225,7 +225,7 @@ void X11EditorWindow::repaint() {
 
 void X11EditorWindow::pumpEvents() {
     // Only what has arrived is taken: the host's idle never waits here.
-    while (!unusable()) {
+    while (!unusable() && !stopAsked()) {
         X11Event event = link->nextEvent();
         if (!event) return;
         handleEvent(*event);

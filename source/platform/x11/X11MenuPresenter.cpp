@@ -286,8 +286,9 @@ int X11MenuPresenter::present(COptionMenu* menu, const CPoint& where, COptionMen
     COptionMenu* resultMenu = nullptr;
     bool done = false;
     // The menu waits for the user for as long as the user likes; it ends
-    // when the connection breaks or the host destroys the editor's window.
-    while (!done && !owner.unusable()) {
+    // when the connection breaks, the host destroys the editor's window, or
+    // the editor is to close (looked at, at the latest, at every wait's end).
+    while (!done && !owner.unusable() && !owner.stopAsked()) {
         X11Event next = link.waitForEvent(kEventWaitMs);
         if (!next) continue;
         xcb_generic_event_t& event = *next;
