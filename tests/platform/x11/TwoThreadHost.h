@@ -44,6 +44,8 @@ struct TwoThreadTarget {
     std::string pluginPath;
     int knobX = 0, knobY = 0;   // in the editor's window
     int menuX = 0, menuY = 0;
+    // The host's windows: room for the knob and the menu's control.
+    int hostWidth = kHostWindowWidth, hostHeight = kHostWindowHeight;
     std::function<bool(TestDisplay& d, PluginInstance& plugin, Window editor)> draws;
 };
 
@@ -70,24 +72,44 @@ private:
     bool raised = false;
 };
 
+// Opens the editor in a new host window of the target's size at (x, y),
+// returned in `host`; the editor's window, 0 when it did not open.
+inline Window openIn(TestDisplay& d, PluginInstance& plugin, const TwoThreadTarget& target, Window& host, int x,
+                     int y) {
+    host = d.makeHostWindow(x, y, target.hostWidth, target.hostHeight);
+    if (plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(host)) != 1) return 0;
+    return waitForEditorWindow(d, plugin, host);
+}
+
 inline bool timeUp(std::chrono::steady_clock::time_point end) { return std::chrono::steady_clock::now() >= end; }
 
-// Presses, drags and lets go of the knob `cycles` times, every event sent
-// before A's next idle reads any: the editor handles them in one pump.
-inline void queueKnobDrags(TestDisplay& d, const TwoThreadTarget& target, Window editor, int cycles) {
+// Presses the knob, drags it up and down and lets it go, then clicks it a
+// few times, every event sent before A's next idle reads any: the editor
+// handles them in one pump, and each click makes a request that waits for
+// the server's answer. The pointer is put on the knob first and the idle
+// `idle` takes that move: the window makes one move of a burst's moves, the
+// latest, and it would otherwise come before the press.
+inline void queueKnobGestures(TestDisplay& d, const TwoThreadTarget& target, Window editor,
+                              const std::function<void()>& idle) {
     int x = 0, y = 0;
     d.toRoot(editor, target.knobX, target.knobY, x, y);
-    for (int i = 0; i < cycles; ++i) {
-        d.movePointer(x, y);
+    d.movePointer(x, y);
+    d.sync();
+    idle();
+    d.button(1, true);
+    // Up and down: a value kept at an end by an earlier round changes too.
+    for (int step = 1; step <= 4; ++step) d.movePointer(x, y - 5 * step);
+    for (int step = 3; step >= -4; --step) d.movePointer(x, y - 5 * step);
+    d.button(1, false);
+    for (int click = 0; click < 4; ++click) {
         d.button(1, true);
-        for (int step = 1; step <= 4; ++step) d.movePointer(x, y - 5 * step);
         d.button(1, false);
     }
     d.sync();
 }
 
 // Rounds of: a new instance's editor opens, A's idle handles a burst of
-// drags of the knob, and B closes the instance (effClose) the moment A is
+// gestures on the knob, and B closes the instance (effClose) the moment A is
 // inside the callback `during` (automation or begin of an edit); A calls
 // the instance no more once the idle it is in returns.
 inline int runCloseInsideCallback(const TwoThreadTarget& target, During during, const std::string& display,
@@ -97,7 +119,7 @@ inline int runCloseInsideCallback(const TwoThreadTarget& target, During during, 
     // Keeps the file loaded between the rounds' instances.
     PluginInstance keeper(target.pluginPath.c_str());
     if (!keeper.loaded()) return childFails("the plug-in did not load");
-    const Window host = d.makeHostWindow(10, 10, kHostWindowWidth, kHostWindowHeight);
+    const Window host = d.makeHostWindow(10, 10, target.hostWidth, target.hostHeight);
     const auto end = std::chrono::steady_clock::now() + runFor;
     int rounds = 0;
     while (rounds == 0 || !timeUp(end)) {
@@ -114,12 +136,11 @@ inline int runCloseInsideCallback(const TwoThreadTarget& target, During during, 
         plugin.whenCalled = [&](VstInt32 opcode) {
             if (opcode == opcodeOf(during)) inside.raise();
         };
-        queueKnobDrags(d, target, editor, 5);
-        const bool called = pumpUntil([&] { return inside.isRaised(); },
-                                      [&] {
-                                          if (!inside.isRaised()) plugin.dispatch(effEditIdle);
-                                      },
-                                      10000);
+        const auto idle = [&] {
+            if (!inside.isRaised()) plugin.dispatch(effEditIdle);
+        };
+        queueKnobGestures(d, target, editor, idle);
+        const bool called = pumpUntil([&] { return inside.isRaised(); }, idle, 10000);
         inside.raise();   // never made: B closes the instance anyway
         closer.join();
         if (!called) return childFails("the editor never made the callback");
@@ -139,7 +160,7 @@ inline int runReopenWhileDragging(const TwoThreadTarget& target, const std::stri
     PluginInstance plugin(target.pluginPath.c_str());
     if (!plugin.loaded()) return childFails("the plug-in did not load");
     Window host = 0;
-    const Window editor = openEditor(d, plugin, host);
+    const Window editor = openIn(d, plugin, target, host, 10, 10);
     if (!editor || !target.draws(d, plugin, editor)) return childFails("the editor did not open and draw");
     int x = 0, y = 0;
     d.toRoot(editor, target.knobX, target.knobY, x, y);
@@ -190,14 +211,15 @@ inline int runCallWhileMenuIsOpen(const TwoThreadTarget& target, FromB call, con
     PluginInstance plugin(target.pluginPath.c_str());
     if (!plugin.loaded()) return childFails("the plug-in did not load");
     Window host = 0;
-    const Window editor = openEditor(d, plugin, host);
+    const Window editor = openIn(d, plugin, target, host, 10, 10);
     if (!editor || !target.draws(d, plugin, editor)) return childFails("the editor did not open and draw");
 
     std::atomic<bool> instanceClosed{false};
     // Made here (a window made on B's connection would go with it), clear
     // of the first one, where A clicks.
-    const Window newHost =
-        call == FromB::OpenInNewWindow ? d.makeHostWindow(10, 260, kHostWindowWidth, kHostWindowHeight) : 0;
+    const Window newHost = call == FromB::OpenInNewWindow
+                               ? d.makeHostWindow(10, 20 + target.hostHeight, target.hostWidth, target.hostHeight)
+                               : 0;
     Signal finished;
     std::thread b([&] {
         TestDisplay u(display.c_str());
@@ -253,7 +275,7 @@ inline int runCallWhileMenuIsOpen(const TwoThreadTarget& target, FromB call, con
     PluginInstance another(target.pluginPath.c_str());
     PluginInstance& reopened = call == FromB::CloseInstance ? another : plugin;
     Window again = 0;
-    const Window opened = openEditor(d, reopened, again, 60, 60);
+    const Window opened = openIn(d, reopened, target, again, 60, 60);
     if (!opened || !target.draws(d, reopened, opened)) return childFails("the editor opened again draws no panel");
     reopened.dispatch(effEditClose);
     return 0;

@@ -32,7 +32,11 @@ TwoThreadTarget panelOf(const std::string& file) {
     TwoThreadTarget target;
     target.pluginPath = std::string(TARVON_PLUGIN_DIR "/") + file;
     paneltest::centreOf(element::CUTOFFKNOB, target.knobX, target.knobY);
-    paneltest::centreOf(element::PATCHBUTTON, target.menuX, target.menuY);
+    // The patch button, a line of the test skin's own beside the sockets.
+    target.menuX = 530;
+    target.menuY = 358;
+    target.hostWidth = 640;
+    target.hostHeight = 380;
     target.draws = paneltest::drawsThePanel;
     return target;
 }
