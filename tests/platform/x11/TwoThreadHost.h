@@ -81,6 +81,25 @@ inline Window openIn(TestDisplay& d, PluginInstance& plugin, const TwoThreadTarg
     return waitForEditorWindow(d, plugin, host);
 }
 
+// The display, an instance of the plug-in and its editor, open and drawing
+// in a host window at (10, 10); `failure` says what went wrong instead.
+struct OpenedEditor {
+    OpenedEditor(const TwoThreadTarget& target, const std::string& display)
+        : d(display.c_str()), plugin(target.pluginPath.c_str()) {
+        if (!d.get())
+            failure = "no display";
+        else if (!plugin.loaded())
+            failure = "the plug-in did not load";
+        else if (!(editor = openIn(d, plugin, target, host, 10, 10)) || !target.draws(d, plugin, editor))
+            failure = "the editor did not open and draw";
+    }
+
+    TestDisplay d;
+    PluginInstance plugin;
+    Window host = 0, editor = 0;
+    const char* failure = nullptr;
+};
+
 inline bool timeUp(std::chrono::steady_clock::time_point end) { return std::chrono::steady_clock::now() >= end; }
 
 // Presses the knob, drags it up and down and lets it go, then clicks it a
@@ -155,13 +174,11 @@ inline int runCloseInsideCallback(const TwoThreadTarget& target, During during, 
 // Afterwards A opens the editor and it draws.
 inline int runReopenWhileDragging(const TwoThreadTarget& target, const std::string& display,
                                   std::chrono::milliseconds runFor) {
-    TestDisplay d(display.c_str());
-    if (!d.get()) return childFails("no display");
-    PluginInstance plugin(target.pluginPath.c_str());
-    if (!plugin.loaded()) return childFails("the plug-in did not load");
-    Window host = 0;
-    const Window editor = openIn(d, plugin, target, host, 10, 10);
-    if (!editor || !target.draws(d, plugin, editor)) return childFails("the editor did not open and draw");
+    OpenedEditor opened(target, display);
+    if (opened.failure) return childFails(opened.failure);
+    TestDisplay& d = opened.d;
+    PluginInstance& plugin = opened.plugin;
+    const Window host = opened.host, editor = opened.editor;
     int x = 0, y = 0;
     d.toRoot(editor, target.knobX, target.knobY, x, y);
     d.movePointer(x, y);
@@ -206,13 +223,11 @@ inline int runReopenWhileDragging(const TwoThreadTarget& target, const std::stri
 // Afterwards the editor opens in a new window (or the new window B named)
 // and draws.
 inline int runCallWhileMenuIsOpen(const TwoThreadTarget& target, FromB call, const std::string& display) {
-    TestDisplay d(display.c_str());
-    if (!d.get()) return childFails("no display");
-    PluginInstance plugin(target.pluginPath.c_str());
-    if (!plugin.loaded()) return childFails("the plug-in did not load");
-    Window host = 0;
-    const Window editor = openIn(d, plugin, target, host, 10, 10);
-    if (!editor || !target.draws(d, plugin, editor)) return childFails("the editor did not open and draw");
+    OpenedEditor opened(target, display);
+    if (opened.failure) return childFails(opened.failure);
+    TestDisplay& d = opened.d;
+    PluginInstance& plugin = opened.plugin;
+    const Window host = opened.host, editor = opened.editor;
 
     std::atomic<bool> instanceClosed{false};
     // Made here (a window made on B's connection would go with it), clear
@@ -275,8 +290,9 @@ inline int runCallWhileMenuIsOpen(const TwoThreadTarget& target, FromB call, con
     PluginInstance another(target.pluginPath.c_str());
     PluginInstance& reopened = call == FromB::CloseInstance ? another : plugin;
     Window again = 0;
-    const Window opened = openIn(d, reopened, target, again, 60, 60);
-    if (!opened || !target.draws(d, reopened, opened)) return childFails("the editor opened again draws no panel");
+    const Window editorAgain = openIn(d, reopened, target, again, 60, 60);
+    if (!editorAgain || !target.draws(d, reopened, editorAgain))
+        return childFails("the editor opened again draws no panel");
     reopened.dispatch(effEditClose);
     return 0;
 }
