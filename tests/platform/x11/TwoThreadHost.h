@@ -10,6 +10,7 @@
 // Each runs in a child process: the functions return its exit code.
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -254,7 +255,14 @@ inline int runCallWhileMenuIsOpen(const TwoThreadTarget& target, FromB call, con
         }
         // The menu's loop looks at least every quarter of a second; what
         // is waited for here is the menu itself, however busy the machine.
-        if (!pumpUntil([&] { return u.windowsNamed("tarvon-menu").empty(); }, [] {}, 10000)) {
+        // Its windows are looked for among the root's children only: asking
+        // a window that has just gone for its name would be an X error.
+        const auto menuGone = [&] {
+            const std::vector<Window> top = u.children(DefaultRootWindow(u.get()));
+            return std::none_of(menus.begin(), menus.end(),
+                                [&](Window m) { return std::find(top.begin(), top.end(), m) != top.end(); });
+        };
+        if (!pumpUntil(menuGone, [] {}, 10000)) {
             std::fprintf(stderr, "the menu stays after B's %s\n", nameOf(call));
             _exit(1);   // A sits in the menu for good
         }
