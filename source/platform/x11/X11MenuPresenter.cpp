@@ -29,8 +29,10 @@ constexpr unsigned long kReleaseChoosesAfterMs = 300;
 constexpr unsigned long kGrabWaitMs = 500;
 constexpr int kGrabRetryMs = 5;
 // How long the menu's loop waits for an event before it looks again
-// whether the editor's window or connection is still there.
-constexpr int kEventWaitMs = 250;
+// whether the editor's window or connection is still there, or whether the
+// editor is to close (a host thread of its own asked for that, and nothing
+// else can wake the loop then).
+constexpr int kEventWaitMs = 100;
 constexpr uint8_t kEventType = 0x7f;   // without the bit of events another client sent
 
 void selectFont(cairo_t* cr, bool bold) {

@@ -253,8 +253,8 @@ inline int runCallWhileMenuIsOpen(const TwoThreadTarget& target, FromB call, con
                 plugin.closeFromAnotherThread();
                 break;
         }
-        // The menu's loop looks at least every quarter of a second; what
-        // is waited for here is the menu itself, however busy the machine.
+        // The menu's loop looks at least every tenth of a second; what is
+        // waited for here is the menu itself, however busy the machine.
         // Its windows are looked for among the root's children only: asking
         // a window that has just gone for its name would be an X error.
         const auto menuGone = [&] {
