@@ -27,14 +27,20 @@
 # (tests/platform/x11/libx11-host-broken-display.tsan.supp). In all of them
 # libXau's static buffer for the authority file's name, written by
 # connections opening on two threads, is let pass
-# (tests/platform/x11/libxau-file-name.tsan.supp). The other window tests
-# stay out.
+# (tests/platform/x11/libxau-file-name.tsan.supp). A host's second thread
+# calling the editor while the first is inside one of its calls runs too:
+# the gate's own cases (test_vst, run whole), and the window cases of the
+# test plug-in and of both files with the panel (the instance closed inside
+# a callback, the editor closed and opened over and over during a drag,
+# calls while the menu is open), with the drawing libraries' and libXau's
+# suppressions above. The other window tests stay out.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="${1:-$root/build-tsan}"
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVON_BENCH=OFF \
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
-tests=(test_engine test_render test_midi test_editor_handover test_editor_events test_editor_menus test_editor_dialogs)
+tests=(test_engine test_render test_midi test_editor_handover test_editor_events test_editor_menus test_editor_dialogs
+  test_vst)
 cmake --build "$dir" --parallel "$(nproc)" --target "${tests[@]}"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 for t in "${tests[@]}"; do
@@ -53,6 +59,14 @@ TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$xau" \
 echo "== test_x11 (two files' editors on two threads) under ThreadSanitizer"
 TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$both" \
   "$dir/tests/test_x11" --gtest_brief=1 --gtest_filter='TwoFilesOnTwoThreads.*'
+echo "== test_x11 (a second host thread calling while the first is inside the editor) under ThreadSanitizer"
+TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$both" \
+  "$dir/tests/test_x11" --gtest_brief=1 --gtest_filter='TwoThreadHostCalls*'
+cmake --build "$dir" --parallel "$(nproc)" --target test_editor_window
+echo "== test_editor_window (a second host thread calling while the first is inside the panel) under ThreadSanitizer"
+TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$both" \
+  "$dir/tests/test_editor_window" --gtest_brief=1 \
+  --gtest_filter='Panel/CloseInsidePanelCallback.*:Panel/ReopenWhilePanelDrags.*:Panel/CallWhilePatchMenuIsOpen.*'
 echo "== test_x11 (broken connections met on one thread, closed on another) under ThreadSanitizer"
 hostBreak="$dir/x11-host-broken-display-and-libxau.supp"
 cat "$root/tests/platform/x11/libx11-host-broken-display.tsan.supp" "$xau" > "$hostBreak"

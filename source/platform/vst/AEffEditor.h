@@ -32,10 +32,6 @@ public:
         return false;
     }
     virtual void close() { systemWindow = nullptr; }
-    // The host asked for a close (or an open elsewhere) from inside one of
-    // the editor's own calls: the close comes as that call unwinds. Until
-    // then the editor takes no more input and frees nothing.
-    virtual void closeAfterThisCall() {}
     virtual bool isOpen() { return systemWindow != nullptr; }
     virtual void idle() {}
     virtual bool onKeyDown(VstKeyCode& key) { return false; }

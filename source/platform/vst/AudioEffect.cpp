@@ -202,9 +202,9 @@ VstIntPtr AudioEffect::dispatchEffectClass(AEffect* e, VstInt32 opcode, VstInt32
 
 VstIntPtr AudioEffect::closeFromHost(AudioEffect* effect) {
     if (effect->closing.exchange(true, std::memory_order_acq_rel)) return 1;   // closed already
-    // An editor inside one of its calls closes as that call unwinds, and
-    // takes no more input meanwhile.
-    if (effect->editor) effect->editorCalls.closeForGood(*effect->editor);
+    // An editor inside one of its calls closes as that call unwinds, on
+    // that call's thread, and takes no more input meanwhile.
+    effect->editorCalls.markClosing();
     return 1;
 }
 

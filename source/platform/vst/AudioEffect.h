@@ -28,6 +28,9 @@ public:
                                  float opt);
 
     virtual void open() {}
+    // The editor's call now running is to close it as it unwinds (see
+    // EditorCallGate): the editor reads this on the running thread.
+    bool editorCloseNoted() const { return editorCalls.closeNoted(); }
     virtual void close() {}
     virtual void suspend() {}
     virtual void resume() {}

@@ -21,7 +21,6 @@ bool AEffGUIEditor::getRect(ERect** r) {
 }
 
 bool AEffGUIEditor::open(void* parentWindow) {
-    closeRequested = false;
     AEffEditor::open(parentWindow);
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     window = X11EditorWindow::create(reinterpret_cast<std::uintptr_t>(parentWindow), width > 0 ? width : 1,
@@ -40,12 +39,13 @@ bool AEffGUIEditor::open(void* parentWindow) {
         else
             onKeyUp(key);
     });
+    window->setStopCheck([this] { return closeNoted(); });
     bindFrame();
     return true;
 }
 
 void AEffGUIEditor::bindFrame() {
-    if (!window || closeRequested || window->attachedFrame() == frame) return;
+    if (!window || closeNoted() || window->attachedFrame() == frame) return;
     window->attach(frame);
 }
 
@@ -58,16 +58,10 @@ void AEffGUIEditor::close() {
         frame = nullptr;
     }
     window.reset();
-    closeRequested = false;
     AEffEditor::close();
 }
 
-// The window goes on reading the events queued for it, but they reach no
-// view: the views stay as they are until the close.
-void AEffGUIEditor::closeAfterThisCall() {
-    closeRequested = true;
-    if (window) window->attach(nullptr);
-}
+bool AEffGUIEditor::closeNoted() const { return effect && effect->editorCloseNoted(); }
 
 // A broken connection to the X server closes the editor (and only the editor:
 // the host goes on); the host may open it again on a new connection.
@@ -78,11 +72,11 @@ bool AEffGUIEditor::closeIfDisconnected() {
 }
 
 void AEffGUIEditor::idle() {
-    if (!window || closeRequested) return;
+    if (!window || closeNoted()) return;
     bindFrame();
     window->pumpEvents();
     // An event may have made the host ask for a close, or swapped the frame.
-    if (!window || closeRequested || closeIfDisconnected()) return;
+    if (!window || closeNoted() || closeIfDisconnected()) return;
     bindFrame();
     if (frame) frame->idle();
     window->repaint();
@@ -90,14 +84,14 @@ void AEffGUIEditor::idle() {
 }
 
 void AEffGUIEditor::doIdleStuff() {
-    if (!window || closeRequested) return;
+    if (!window || closeNoted()) return;
     bindFrame();
     window->pumpEvents();
-    if (window && !closeRequested) window->repaint();   // a broken connection is left for idle to close
+    if (window && !closeNoted()) window->repaint();   // a broken connection is left for idle to close
 }
 
 void AEffGUIEditor::draw(ERect*) {
-    if (!window || !frame || closeRequested) return;
+    if (!window || !frame || closeNoted()) return;
     bindFrame();
     frame->invalidFrameRect(frame->getViewSize());
     window->repaint();

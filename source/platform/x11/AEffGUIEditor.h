@@ -14,11 +14,12 @@
 // closes the editor through the derived close; the host's later close and
 // open find it closed.
 //
-// A close the host asks for from inside one of the editor's calls comes as
-// that call unwinds (the effect's EditorCallGate holds it back): from the
-// request on, the window's events reach no view, the idle neither pumps nor
+// A close the host asks for while one of the editor's calls runs (from a
+// callback, or from another thread) comes as that call unwinds (the
+// effect's EditorCallGate notes it): from then on the window's events reach
+// no view, an open menu ends as if cancelled, the idle neither pumps nor
 // paints, and a derived editor's own steps stop where they look at
-// closingAfterThisCall.
+// closeNoted.
 #include <memory>
 
 #include "platform/gui/CFrame.h"
@@ -36,7 +37,6 @@ public:
     bool getRect(ERect** rect) override;
     bool open(void* parentWindow) override;
     void close() override;
-    void closeAfterThisCall() override;
     void idle() override;
     bool onKeyDown(VstKeyCode& key) override;
     bool onKeyUp(VstKeyCode& key) override;
@@ -65,8 +65,8 @@ public:
     bool getWindowScreenPosition(long& x, long& y);
 
 protected:
-    // The host asked for a close during the call now running.
-    bool closingAfterThisCall() const { return closeRequested; }
+    // The call now running is to close the editor as it unwinds.
+    bool closeNoted() const;
 
     ERect rect;
     VSTGUI::CFrame* frame = nullptr;
@@ -76,6 +76,5 @@ private:
     bool closeIfDisconnected();
 
     int knobMode = 0;
-    bool closeRequested = false;
     std::unique_ptr<X11EditorWindow> window;
 };

@@ -225,7 +225,7 @@ void X11EditorWindow::repaint() {
 
 void X11EditorWindow::pumpEvents() {
     // Only what has arrived is taken: the host's idle never waits here.
-    while (!unusable()) {
+    while (!unusable() && !stopAsked()) {
         X11Event event = link->nextEvent();
         if (!event) return;
         handleEvent(*event);
@@ -282,13 +282,21 @@ void X11EditorWindow::handleEvent(xcb_generic_event_t& event) {
         }
         case XCB_MOTION_NOTIFY: {
             if (reinterpret_cast<const xcb_motion_notify_event_t&>(event).event != window) return;
-            // Only the latest position of a burst matters.
+            // Only the latest position of a burst matters. The burst ends at
+            // the next other event: a move after a release reaches the views
+            // after the release.
             X11Event latest;
-            while (X11Event later = link->takeEvent([this](const xcb_generic_event_t& e) {
-                       return (e.response_type & kEventType) == XCB_MOTION_NOTIFY &&
-                              reinterpret_cast<const xcb_motion_notify_event_t&>(e).event == window;
-                   }))
+            for (;;) {
+                bool head = true;
+                X11Event later = link->takeEvent([&](const xcb_generic_event_t& e) {
+                    const bool move = head && (e.response_type & kEventType) == XCB_MOTION_NOTIFY &&
+                                      reinterpret_cast<const xcb_motion_notify_event_t&>(e).event == window;
+                    head = false;
+                    return move;
+                });
+                if (!later) break;
                 latest = std::move(later);
+            }
             const auto& m = reinterpret_cast<const xcb_motion_notify_event_t&>(latest ? *latest : event);
             CPoint where(m.event_x, m.event_y);
             frame->onMouseMoved(where, CButtonState(heldButtons(m.state) | x11ModifiersToButtons(m.state)));

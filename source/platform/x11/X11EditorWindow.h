@@ -44,6 +44,13 @@ public:
     using KeyHandler = std::function<void(VSTGUI::VstKeyCode& key, bool down)>;
     void setKeyHandler(KeyHandler handler) { keyHandler = std::move(handler); }
 
+    // Asked before each event the window hands on and in a menu's loop:
+    // once it answers yes (its owner is to close it), no more events reach
+    // a view and an open menu ends as if cancelled.
+    using StopCheck = std::function<bool()>;
+    void setStopCheck(StopCheck check) { stopCheck = std::move(check); }
+    bool stopAsked() const { return stopCheck && stopCheck(); }
+
     // Handles every event waiting in the queue and returns at once.
     void pumpEvents();
     // Paints what the frame marks invalid and copies it to the window.
@@ -105,6 +112,7 @@ private:
     VSTGUI::CDrawContext* back = nullptr;
     std::unique_ptr<X11MenuPresenter> menus;
     KeyHandler keyHandler;
+    StopCheck stopCheck;
     std::vector<VSTGUI::CRect> pendingCopies;
     // double-click detection
     xcb_timestamp_t lastPressTime = 0;

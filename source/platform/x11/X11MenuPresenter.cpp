@@ -29,8 +29,10 @@ constexpr unsigned long kReleaseChoosesAfterMs = 300;
 constexpr unsigned long kGrabWaitMs = 500;
 constexpr int kGrabRetryMs = 5;
 // How long the menu's loop waits for an event before it looks again
-// whether the editor's window or connection is still there.
-constexpr int kEventWaitMs = 250;
+// whether the editor's window or connection is still there, or whether the
+// editor is to close (a host thread of its own asked for that, and nothing
+// else can wake the loop then).
+constexpr int kEventWaitMs = 100;
 constexpr uint8_t kEventType = 0x7f;   // without the bit of events another client sent
 
 void selectFont(cairo_t* cr, bool bold) {
@@ -286,8 +288,9 @@ int X11MenuPresenter::present(COptionMenu* menu, const CPoint& where, COptionMen
     COptionMenu* resultMenu = nullptr;
     bool done = false;
     // The menu waits for the user for as long as the user likes; it ends
-    // when the connection breaks or the host destroys the editor's window.
-    while (!done && !owner.unusable()) {
+    // when the connection breaks, the host destroys the editor's window, or
+    // the editor is to close (looked at, at the latest, at every wait's end).
+    while (!done && !owner.unusable() && !owner.stopAsked()) {
         X11Event next = link.waitForEvent(kEventWaitMs);
         if (!next) continue;
         xcb_generic_event_t& event = *next;

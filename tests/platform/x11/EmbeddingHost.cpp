@@ -65,7 +65,7 @@ PluginInstance::PluginInstance(const char* path) {
 }
 
 PluginInstance::~PluginInstance() {
-    if (effect) effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+    if (effect && !closedElsewhere) effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
     if (library) dlclose(library);
 }
 
@@ -77,6 +77,11 @@ VstIntPtr PluginInstance::closeInstance() {
     AEffect* closing = effect;
     effect = nullptr;
     return closing ? closing->dispatcher(closing, effClose, 0, 0, nullptr, 0.0f) : 0;
+}
+
+VstIntPtr PluginInstance::closeFromAnotherThread() {
+    closedElsewhere = true;
+    return effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
 
 TestDisplay::TestDisplay(const char* name) : dpy(nullptr) {

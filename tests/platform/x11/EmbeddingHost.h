@@ -37,6 +37,10 @@ public:
     // its callbacks; from then on the instance is not loaded, and it is not
     // closed again at the end.
     VstIntPtr closeInstance();
+    // Closes the instance (effClose) from a host thread while another may be
+    // inside a call of it; the instance is not closed again at the end, and
+    // the host's threads call it no more once this has begun.
+    VstIntPtr closeFromAnotherThread();
     float parameter(int index) const { return effect->getParameter(effect, index); }
     void setParameter(int index, float value) { effect->setParameter(effect, index, value); }
     HostRecord record;
@@ -47,6 +51,7 @@ public:
 private:
     void* library = nullptr;
     AEffect* effect = nullptr;
+    std::atomic<bool> closedElsewhere{false};
 };
 
 // A connection of the test's own: the "host" side of the display.

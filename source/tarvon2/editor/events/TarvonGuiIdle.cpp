@@ -65,7 +65,7 @@ void TarvonGui::idle() {
     finishAnsweredDialog();
     // The answer's command may have made the host ask for a close: the panel
     // stays as it is until this call ends and closes it.
-    if (closingAfterThisCall()) return;
+    if (closeNoted()) return;
     if (!frame || !isOpened() || !panelBuilt || !engine) return;
     claimEditorThread();
     applyInbox();

@@ -79,6 +79,66 @@ inline Window findEditorWindow(x11test::TestDisplay& display, const std::string&
     return editor;
 }
 
+// The host's own window of that title; 0 when there is none.
+inline Window findHostWindow(x11test::TestDisplay& display, const std::string& title) {
+    const std::vector<Window> found = display.windowsNamed(title.c_str());
+    return found.empty() ? 0 : found[0];
+}
+
+// Idles nothing itself: waits until the host's idle has painted the pixel
+// (x, y) of the editor's window in `colour` (0xRRGGBB as a 24-bit window
+// reads back).
+inline bool waitForPixel(x11test::TestDisplay& display, Window editor, int x, int y, unsigned long colour) {
+    const std::vector<unsigned long> wanted{colour};
+    return x11test::pumpUntil([&] { return display.pixels(editor, x, y, 1, 1) == wanted; }, [] {}, 30000);
+}
+
+// Presses the button where the pointer is, over the editor in the host
+// process, and waits until the editor's idle has read the press, and with
+// it every event sent before: the keyboard focus, moved off the editor
+// first, comes back to it only then (the editor takes it at every press).
+// Every earlier press must have been waited for so.
+inline bool pressTaken(x11test::TestDisplay& display, Window editor) {
+    Display* dpy = display.get();
+    XSetInputFocus(dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+    display.button(1, true);
+    display.sync();
+    return x11test::pumpUntil(
+        [&] {
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(dpy, &focus, &revert);
+            return focus == editor;
+        },
+        [] {}, 30000);
+}
+
+// A click on a point of the panel where nothing answers, once the editor
+// has taken it: everything sent before has been taken too.
+inline bool waitUntilTaken(x11test::TestDisplay& display, Window editor, int x, int y) {
+    int rootX = 0, rootY = 0;
+    display.toRoot(editor, x, y, rootX, rootY);
+    display.movePointer(rootX, rootY);
+    const bool taken = pressTaken(display, editor);
+    display.button(1, false);
+    display.sync();
+    return taken;
+}
+
+// Asks the host to close its window, as a window manager's close button does.
+inline void closeHostWindow(x11test::TestDisplay& display, Window host) {
+    Display* dpy = display.get();
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = host;
+    e.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, host, False, NoEventMask, &e);
+    display.sync();
+}
+
 // The data of the first chunk record with this tag (records: int32 tag,
 // int32 length, data); empty when there is none.
 inline std::string chunkRecord(const std::string& bytes, std::int32_t wanted) {

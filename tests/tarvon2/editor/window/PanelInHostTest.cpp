@@ -21,6 +21,7 @@
 #include "platform/x11/EmbeddingHost.h"
 #include "tarvon2/editor/TestSkin.h"
 #include "tarvon2/editor/window/HostProcess.h"
+#include "tarvon2/editor/window/PanelTestData.h"
 #include "tarvon2/editor/settings/GuiConfigFile.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST(PanelInHost, DraggingTheCutoffKnobAutomatesItAndReachesTheChunk) {
     const std::string chunk = data.file("after.chunk");
     setenv("LSAN_OPTIONS", "suppressions=" TARVON_SOURCE_DIR "/tests/platform/x11/fontconfig-leaks.supp", 0);
     windowtest::HostProcess host({TARVON_HOST_EXE, "gui", TARVON_PLUGIN_DIR "/Tarvon2.so", "--data", skin.folder,
-                                  "--seconds", "8", "--save-chunk", chunk},
+                                  "--seconds", "300", "--save-chunk", chunk},
                                  output);
     ASSERT_TRUE(host.started());
 
@@ -60,7 +61,8 @@ TEST(PanelInHost, DraggingTheCutoffKnobAutomatesItAndReachesTheChunk) {
     const std::string title = std::string("tarvon-host: ") + TARVON_PLUGIN_DIR "/Tarvon2.so";
     const Window editor = windowtest::findEditorWindow(display, title);
     ASSERT_NE(editor, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));   // the panel's first idle paints it
+    ASSERT_TRUE(windowtest::waitForPixel(display, editor, paneltest::kBareX, paneltest::kBareY,
+                                         paneltest::kPanelColour));
 
     // CUTOFFKNOB is the second element of the test skin: drag it upwards.
     const VSTGUI::CRect knob = editortest::testRect(1, editortest::Kind::Knob);
@@ -69,8 +71,7 @@ TEST(PanelInHost, DraggingTheCutoffKnobAutomatesItAndReachesTheChunk) {
                    x, y);
     display.movePointer(x, y);
     display.sync();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    display.button(1, true);
+    ASSERT_TRUE(windowtest::pressTaken(display, editor));
     for (int step = 1; step <= 10; ++step) {
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
         display.movePointer(x, y - 6 * step);
@@ -79,7 +80,11 @@ TEST(PanelInHost, DraggingTheCutoffKnobAutomatesItAndReachesTheChunk) {
     display.button(1, false);
     display.sync();
 
-    EXPECT_EQ(host.wait(30000), 0);
+    // The host's own end is only a safety net: its window is closed once
+    // the editor has taken the drag.
+    ASSERT_TRUE(windowtest::waitUntilTaken(display, editor, paneltest::kBareX, paneltest::kBareY));
+    windowtest::closeHostWindow(display, windowtest::findHostWindow(display, title));
+    EXPECT_EQ(host.wait(60000), 0);
     const std::string printed = testsupport::readText(output);
     EXPECT_NE(printed.find("begin-edit 1\n"), std::string::npos) << printed;
     EXPECT_NE(printed.find("automate 1 "), std::string::npos) << printed;

@@ -16,6 +16,7 @@
 #include "tarvon2/editor/TestSkin.h"
 #include "tarvon2/editor/settings/GuiConfigFile.h"
 #include "tarvon2/editor/window/HostProcess.h"
+#include "tarvon2/editor/window/PanelTestData.h"
 #include "tarvon2/registry/TarvonRegistry.h"
 
 namespace {
@@ -37,10 +38,11 @@ void socketCentre(int s, int& x, int& y) {
     y = 350 + (s / 14) * 30 + 10;
 }
 
-// The plug-in's panel in tarvon-host for a few seconds, over the test skin.
+// The plug-in's panel in tarvon-host over the test skin, until the test
+// has seen the editor take what it was sent and closes the host's window.
 class PanelInHost {
 public:
-    explicit PanelInHost(double seconds, bool useKeyboard = false) {
+    explicit PanelInHost(bool useKeyboard = false) {
         skin.folder = data.path().string() + "/";
         skin.write();
         GuiSettings settings;
@@ -48,12 +50,16 @@ public:
         WriteGuiConfig(skin.folder.c_str(), settings);
         chunk = data.file("after.chunk");
         setenv("LSAN_OPTIONS", "suppressions=" TARVON_SOURCE_DIR "/tests/platform/x11/fontconfig-leaks.supp", 0);
+        // The host's own end is only a safety net: the test closes its window.
         host = std::make_unique<windowtest::HostProcess>(
             std::vector<std::string>{TARVON_HOST_EXE, "gui", TARVON_PLUGIN_DIR "/Tarvon2.so", "--data", skin.folder,
-                                     "--seconds", std::to_string(seconds), "--save-chunk", chunk},
+                                     "--seconds", "300", "--save-chunk", chunk},
             data.file("host-output.txt"));
-        editor = windowtest::findEditorWindow(display, std::string("tarvon-host: ") + TARVON_PLUGIN_DIR "/Tarvon2.so");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));   // the first idle paints the panel
+        const std::string title = std::string("tarvon-host: ") + TARVON_PLUGIN_DIR "/Tarvon2.so";
+        editor = windowtest::findEditorWindow(display, title);
+        hostWindow = windowtest::findHostWindow(display, title);
+        painted = editor && windowtest::waitForPixel(display, editor, paneltest::kBareX, paneltest::kBareY,
+                                                     paneltest::kPanelColour);
     }
 
     void moveTo(int x, int y) {
@@ -62,15 +68,21 @@ public:
         display.movePointer(rx, ry);
         display.sync();
     }
+    // A press is waited for until the editor has taken it.
     void button(bool press) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        display.button(1, press);
+        if (press) {
+            EXPECT_TRUE(windowtest::pressTaken(display, editor));
+            return;
+        }
+        display.button(1, false);
         display.sync();
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
     }
-    // The saved chunk once the host has ended by itself.
+    // The saved chunk, once the editor has taken everything sent so far and
+    // the host, asked to close its window, has ended.
     std::string savedChunk() {
-        EXPECT_EQ(host->wait(30000), 0);
+        EXPECT_TRUE(windowtest::waitUntilTaken(display, editor, paneltest::kBareX, paneltest::kBareY));
+        windowtest::closeHostWindow(display, hostWindow);
+        EXPECT_EQ(host->wait(60000), 0);
         return testsupport::readText(chunk);
     }
 
@@ -80,14 +92,17 @@ public:
     x11test::TestDisplay display;
     std::unique_ptr<windowtest::HostProcess> host;
     Window editor = 0;
+    Window hostWindow = 0;
+    bool painted = false;
 };
 
 TEST(PanelPlaysInHost, AClickOnRunStopStartsTheSequencer) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
     x11test::PointerLock lock;
-    PanelInHost panel(4);
+    PanelInHost panel;
     ASSERT_TRUE(panel.host->started());
     ASSERT_NE(panel.editor, 0u);
+    ASSERT_TRUE(panel.painted);
 
     const VSTGUI::CRect key = elementRect(element::B_RUNSTOP);
     panel.moveTo(static_cast<int>((key.left + key.right) / 2), static_cast<int>((key.top + key.bottom) / 2));
@@ -103,9 +118,10 @@ TEST(PanelPlaysInHost, AClickOnRunStopStartsTheSequencer) {
 TEST(PanelPlaysInHost, TheSpaceKeyStartsTheSequencer) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
     x11test::PointerLock lock;
-    PanelInHost panel(4, true);
+    PanelInHost panel(true);
     ASSERT_TRUE(panel.host->started());
     ASSERT_NE(panel.editor, 0u);
+    ASSERT_TRUE(panel.painted);
 
     panel.moveTo(710, 400);   // bare panel
     panel.button(true);
@@ -128,9 +144,10 @@ TEST(PanelPlaysInHost, ADragBetweenTwoSocketsMakesACord) {
     ASSERT_GE(out, 0);
     ASSERT_GE(in, 0);
 
-    PanelInHost panel(5);
+    PanelInHost panel;
     ASSERT_TRUE(panel.host->started());
     ASSERT_NE(panel.editor, 0u);
+    ASSERT_TRUE(panel.painted);
 
     int x0, y0, x1, y1;
     socketCentre(out, x0, y0);

@@ -15,35 +15,19 @@
 
 #include <unistd.h>
 
-#include "TempDir.h"
 #include "platform/x11/EmbeddingHost.h"
 #include "platform/x11/PrivateXServer.h"
 #include "platform/x11/ReentrantHost.h"
-#include "tarvon2/editor/TestSkin.h"
-#include "tarvon2/editor/settings/GuiConfigFile.h"
+#include "tarvon2/editor/window/PanelTestData.h"
 
 namespace {
 
 using namespace x11test;
-
-// The test skin's background, as a 24-bit window reads it back.
-constexpr unsigned long kPanelColour = 0x303840;
-// A point of the panel between the first two knobs, inside the host's window.
-constexpr int kBareX = 41, kBareY = 20;
+using paneltest::PanelData;
+using paneltest::centreOf;
 
 void idleSome(const std::function<void()>& idle, int ms) {
     pumpUntil([] { return false; }, idle, ms);
-}
-
-// The centre of an element of the test skin.
-void centreOf(int id, int& x, int& y) {
-    const std::vector<editortest::ElementSpec> elements = editortest::panelElements();
-    for (size_t i = 0; i < elements.size(); ++i)
-        if (elements[i].id == id) {
-            const VSTGUI::CRect r = editortest::testRect(static_cast<int>(i), elements[i].kind);
-            x = static_cast<int>((r.left + r.right) / 2);
-            y = static_cast<int>((r.top + r.bottom) / 2);
-        }
 }
 
 // Presses the button over an element of the test skin; where that is on the
@@ -74,30 +58,6 @@ void clickTheNextPatchArrow(TestDisplay& d, Window editor, const std::function<v
     d.button(1, false);
 }
 
-// The data folder every case's instances share: the test skin, its
-// settings, and one patch in the patch folder for the arrow to step to.
-class PanelData {
-public:
-    PanelData() {
-        skin.folder = data.path().string() + "/";
-        skin.write();
-        GuiSettings settings;
-        WriteGuiConfig(skin.folder.c_str(), settings);
-        // An instance keeps its patch in the data folder when it is closed.
-        setenv("TARVON_DATA_DIR", skin.folder.c_str(), 1);
-        { PluginInstance maker(TARVON_PLUGIN_DIR "/Tarvon2.so"); }
-        namespace fs = std::filesystem;
-        fs::create_directories(data.path() / "Tarvon Patches");
-        std::error_code failed;
-        fs::copy_file(data.path() / "Tarvon Patch.tarv", data.path() / "Tarvon Patches" / "next.tarv", failed);
-        made = !failed;
-    }
-
-    testsupport::TempDir data;
-    editortest::TestSkin skin;
-    bool made = false;
-};
-
 struct FileCase {
     const char* file;
     ReentryCase reentry;
@@ -115,16 +75,10 @@ ReentryTarget panelOf(const std::string& path, During during) {
             dragTheCutoffKnob(d, editor, idle);
         pumpUntil(called, idle, 2000);
     };
-    target.draws = [](TestDisplay& d, PluginInstance& plugin, Window editor) {
-        const std::vector<unsigned long> panel{kPanelColour};
-        return pumpUntil([&] { return d.pixels(editor, kBareX, kBareY, 1, 1) == panel; },
-                         [&] { plugin.dispatch(effEditIdle); }, 10000);
-    };
+    target.draws = paneltest::drawsThePanel;
     return target;
 }
 
-// The folder is the test process's: a case's child that ends through exit()
-// (Xlib's default handlers) runs no destructor that would remove it.
 class ReentrantPanelCallsTest : public testing::TestWithParam<FileCase> {
 protected:
     static void SetUpTestSuite() { data = new PanelData; }

@@ -1,0 +1,308 @@
+#pragma once
+// A host that calls the plug-in from a second thread, B, while its first
+// thread, A, is inside an idle of the editor: B closes the instance the
+// moment A is inside a callback; B closes and opens the editor over and
+// over while A idles with a drag; B closes the editor, opens it in a new
+// window or closes the instance while A sits in the editor's pop-up menu.
+// A case passes when nothing is freed or touched under A (the sanitizers
+// say so), no call hangs (the caller's alarm), the menu goes away without
+// the user, and afterwards an editor opens where the host asks and draws.
+// Each runs in a child process: the functions return its exit code.
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/x11/EmbeddingHost.h"
+#include "platform/x11/ReentrantHost.h"
+
+namespace x11test {
+
+// What B calls while A sits in the menu.
+enum class FromB { CloseEditor, OpenInNewWindow, CloseInstance };
+
+inline const char* nameOf(FromB b) {
+    switch (b) {
+        case FromB::CloseEditor: return "CloseEditor";
+        case FromB::OpenInNewWindow: return "OpenInNewWindow";
+        case FromB::CloseInstance: return "CloseInstance";
+    }
+    return "?";
+}
+
+// The plug-in's part: where its editor has a control to drag and one that
+// opens a pop-up menu, and how its panel is told from an empty window.
+struct TwoThreadTarget {
+    std::string pluginPath;
+    int knobX = 0, knobY = 0;   // in the editor's window
+    int menuX = 0, menuY = 0;
+    // The host's windows: room for the knob and the menu's control.
+    int hostWidth = kHostWindowWidth, hostHeight = kHostWindowHeight;
+    std::function<bool(TestDisplay& d, PluginInstance& plugin, Window editor)> draws;
+};
+
+// A one-shot signal from one thread to another.
+class Signal {
+public:
+    void raise() {
+        std::lock_guard<std::mutex> held(lock);
+        raised = true;
+        changed.notify_all();
+    }
+    bool isRaised() {
+        std::lock_guard<std::mutex> held(lock);
+        return raised;
+    }
+    void wait() {
+        std::unique_lock<std::mutex> held(lock);
+        changed.wait(held, [this] { return raised; });
+    }
+
+private:
+    std::mutex lock;
+    std::condition_variable changed;
+    bool raised = false;
+};
+
+// Opens the editor in a new host window of the target's size at (x, y),
+// returned in `host`; the editor's window, 0 when it did not open.
+inline Window openIn(TestDisplay& d, PluginInstance& plugin, const TwoThreadTarget& target, Window& host, int x,
+                     int y) {
+    host = d.makeHostWindow(x, y, target.hostWidth, target.hostHeight);
+    if (plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(host)) != 1) return 0;
+    return waitForEditorWindow(d, plugin, host);
+}
+
+// The display, an instance of the plug-in and its editor, open and drawing
+// in a host window at (10, 10); `failure` says what went wrong instead.
+struct OpenedEditor {
+    OpenedEditor(const TwoThreadTarget& target, const std::string& display)
+        : d(display.c_str()), plugin(target.pluginPath.c_str()) {
+        if (!d.get())
+            failure = "no display";
+        else if (!plugin.loaded())
+            failure = "the plug-in did not load";
+        else if (!(editor = openIn(d, plugin, target, host, 10, 10)) || !target.draws(d, plugin, editor))
+            failure = "the editor did not open and draw";
+    }
+
+    TestDisplay d;
+    PluginInstance plugin;
+    Window host = 0, editor = 0;
+    const char* failure = nullptr;
+};
+
+inline bool timeUp(std::chrono::steady_clock::time_point end) { return std::chrono::steady_clock::now() >= end; }
+
+// Presses the knob, drags it up and down and lets it go, then clicks it a
+// few times, every event sent before A's next idle reads any: the editor
+// handles them in one pump, and each click makes a request that waits for
+// the server's answer. The pointer is put on the knob first and the idle
+// `idle` takes that move: the window makes one move of a burst's moves, the
+// latest, and it would otherwise come before the press.
+inline void queueKnobGestures(TestDisplay& d, const TwoThreadTarget& target, Window editor,
+                              const std::function<void()>& idle) {
+    int x = 0, y = 0;
+    d.toRoot(editor, target.knobX, target.knobY, x, y);
+    d.movePointer(x, y);
+    d.sync();
+    idle();
+    d.button(1, true);
+    // Up and down: a value kept at an end by an earlier round changes too.
+    for (int step = 1; step <= 4; ++step) d.movePointer(x, y - 5 * step);
+    for (int step = 3; step >= -4; --step) d.movePointer(x, y - 5 * step);
+    d.button(1, false);
+    for (int click = 0; click < 4; ++click) {
+        d.button(1, true);
+        d.button(1, false);
+    }
+    d.sync();
+}
+
+// Rounds of: a new instance's editor opens, A's idle handles a burst of
+// gestures on the knob, and B closes the instance (effClose) the moment A is
+// inside the callback `during` (automation or begin of an edit); A calls
+// the instance no more once the idle it is in returns.
+inline int runCloseInsideCallback(const TwoThreadTarget& target, During during, const std::string& display,
+                                  std::chrono::milliseconds runFor) {
+    TestDisplay d(display.c_str());
+    if (!d.get()) return childFails("no display");
+    // Keeps the file loaded between the rounds' instances.
+    PluginInstance keeper(target.pluginPath.c_str());
+    if (!keeper.loaded()) return childFails("the plug-in did not load");
+    const Window host = d.makeHostWindow(10, 10, target.hostWidth, target.hostHeight);
+    const auto end = std::chrono::steady_clock::now() + runFor;
+    int rounds = 0;
+    while (rounds == 0 || !timeUp(end)) {
+        PluginInstance plugin(target.pluginPath.c_str());
+        Window editor = 0;
+        if (plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(host)) != 1 ||
+            (editor = waitForEditorWindow(d, plugin, host)) == 0 || !target.draws(d, plugin, editor))
+            return childFails("the editor did not open and draw");
+        Signal inside;
+        std::thread closer([&] {
+            inside.wait();
+            plugin.closeFromAnotherThread();
+        });
+        plugin.whenCalled = [&](VstInt32 opcode) {
+            if (opcode == opcodeOf(during)) inside.raise();
+        };
+        const auto idle = [&] {
+            if (!inside.isRaised()) plugin.dispatch(effEditIdle);
+        };
+        queueKnobGestures(d, target, editor, idle);
+        const bool called = pumpUntil([&] { return inside.isRaised(); }, idle, 10000);
+        inside.raise();   // never made: B closes the instance anyway
+        closer.join();
+        if (!called) return childFails("the editor never made the callback");
+        ++rounds;
+    }
+    std::fprintf(stderr, "%d rounds\n", rounds);
+    return 0;
+}
+
+// B closes the editor and opens it again in the host's window, over and
+// over, while A holds the knob and moves the pointer between its idles.
+// Afterwards A opens the editor and it draws.
+inline int runReopenWhileDragging(const TwoThreadTarget& target, const std::string& display,
+                                  std::chrono::milliseconds runFor) {
+    OpenedEditor opened(target, display);
+    if (opened.failure) return childFails(opened.failure);
+    TestDisplay& d = opened.d;
+    PluginInstance& plugin = opened.plugin;
+    const Window host = opened.host, editor = opened.editor;
+    int x = 0, y = 0;
+    d.toRoot(editor, target.knobX, target.knobY, x, y);
+    d.movePointer(x, y);
+    d.button(1, true);
+    d.sync();
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> reopened{0};
+    std::thread reopener([&] {
+        while (!stop) {
+            plugin.dispatch(effEditClose);
+            plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(host));
+            ++reopened;
+        }
+    });
+    const auto end = std::chrono::steady_clock::now() + runFor;
+    int idles = 0;
+    for (int step = 0; !timeUp(end) || reopened == 0; ++step) {
+        d.movePointer(x, y - (step % 20));
+        d.sync();
+        plugin.dispatch(effEditIdle);
+        ++idles;
+    }
+    stop = true;
+    reopener.join();
+    d.button(1, false);
+    d.sync();
+    std::fprintf(stderr, "%d reopens, %d idles\n", reopened.load(), idles);
+
+    plugin.dispatch(effEditClose);
+    if (!d.children(host).empty()) return childFails("the closed editor's window is left");
+    if (plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(host)) != 1)
+        return childFails("the editor did not open afterwards");
+    const Window again = waitForEditorWindow(d, plugin, host);
+    if (!again || !target.draws(d, plugin, again)) return childFails("the editor opened afterwards draws no panel");
+    plugin.dispatch(effEditClose);
+    return 0;
+}
+
+// A clicks the control with the menu and idles; once the menu is up (and
+// A inside it), B makes its call and waits for the menu's windows to go.
+// Afterwards the editor opens in a new window (or the new window B named)
+// and draws.
+inline int runCallWhileMenuIsOpen(const TwoThreadTarget& target, FromB call, const std::string& display) {
+    OpenedEditor opened(target, display);
+    if (opened.failure) return childFails(opened.failure);
+    TestDisplay& d = opened.d;
+    PluginInstance& plugin = opened.plugin;
+    const Window host = opened.host, editor = opened.editor;
+
+    std::atomic<bool> instanceClosed{false};
+    // Made here (a window made on B's connection would go with it), clear
+    // of the first one, where A clicks.
+    const Window newHost = call == FromB::OpenInNewWindow
+                               ? d.makeHostWindow(10, 20 + target.hostHeight, target.hostWidth, target.hostHeight)
+                               : 0;
+    Signal finished;
+    std::thread b([&] {
+        TestDisplay u(display.c_str());
+        std::vector<Window> menus;
+        if (!waitForMenus(u, 1, menus)) {
+            std::fprintf(stderr, "the menu did not open\n");
+            _exit(1);
+        }
+        const auto asked = std::chrono::steady_clock::now();
+        switch (call) {
+            case FromB::CloseEditor: plugin.dispatch(effEditClose); break;
+            case FromB::OpenInNewWindow: plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(newHost)); break;
+            case FromB::CloseInstance:
+                instanceClosed = true;
+                plugin.closeFromAnotherThread();
+                break;
+        }
+        // The menu's loop looks at least every tenth of a second; what is
+        // waited for here is the menu itself, however busy the machine.
+        // Its windows are looked for among the root's children only: asking
+        // a window that has just gone for its name would be an X error.
+        const auto menuGone = [&] {
+            const std::vector<Window> top = u.children(DefaultRootWindow(u.get()));
+            return std::none_of(menus.begin(), menus.end(),
+                                [&](Window m) { return std::find(top.begin(), top.end(), m) != top.end(); });
+        };
+        if (!pumpUntil(menuGone, [] {}, 10000)) {
+            std::fprintf(stderr, "the menu stays after B's %s\n", nameOf(call));
+            _exit(1);   // A sits in the menu for good
+        }
+        const auto gone = std::chrono::steady_clock::now() - asked;
+        std::fprintf(stderr, "the menu went %lld ms after B's %s\n",
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(gone).count()),
+                     nameOf(call));
+        finished.raise();
+    });
+    int x = 0, y = 0;
+    d.toRoot(editor, target.menuX, target.menuY, x, y);
+    d.movePointer(x, y);
+    d.button(1, true);
+    d.button(1, false);
+    d.sync();
+    const auto idle = [&] {
+        if (!instanceClosed) plugin.dispatch(effEditIdle);
+    };
+    pumpUntil([&] { return finished.isRaised(); }, idle, 20000);
+    b.join();
+    for (int i = 0; i < 5; ++i) idle();
+
+    // The first window is left empty in every case.
+    if (!d.children(host).empty()) return childFails("the editor's first window is left");
+    if (call == FromB::OpenInNewWindow) {
+        Window moved = 0;
+        if (!pumpUntil([&] { return (moved = editorIn(d, newHost)) != 0; }, idle))
+            return childFails("the editor is not in the new window");
+        if (!target.draws(d, plugin, moved)) return childFails("the editor in the new window draws no panel");
+        plugin.dispatch(effEditClose);
+        return 0;
+    }
+    PluginInstance another(target.pluginPath.c_str());
+    PluginInstance& reopened = call == FromB::CloseInstance ? another : plugin;
+    Window again = 0;
+    const Window editorAgain = openIn(d, reopened, target, again, 60, 60);
+    if (!editorAgain || !target.draws(d, reopened, editorAgain))
+        return childFails("the editor opened again draws no panel");
+    reopened.dispatch(effEditClose);
+    return 0;
+}
+
+}  // namespace x11test
