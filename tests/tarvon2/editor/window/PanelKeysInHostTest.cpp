@@ -67,17 +67,6 @@ void chord(Display* d, const std::vector<unsigned>& keys) {
     XSync(d, False);
 }
 
-void askToClose(Display* d, Window w) {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    XSendEvent(d, w, False, NoEventMask, &e);
-    XSync(d, False);
-}
-
 bool bindRow(const Binding& b) {
     for (keymap_entry_t& row : keymap)
         if (std::strcmp(row.name, b.row) == 0) {
@@ -142,7 +131,7 @@ int playKeys(const PanelKeysCase& c, const std::string& display) {
     if (!pumpUntil([&] { return d.pixels(editor, cx, cy, cw, ch) != before; }, [] {}, 20000))
         return childFails("Ctrl+L never toggled the cables' switch");
 
-    for (Window w : d.windowsNamed(title.c_str())) askToClose(d.get(), w);
+    for (Window w : d.windowsNamed(title.c_str())) windowtest::closeHostWindow(d, w);
     if (host.wait(30000) != 0) return childFails("tarvon-host did not end well");
     const std::string states = windowtest::chunkRecord(testsupport::readText(chunk), kStatesTag);
     const int running = windowtest::recordInt(states, 0);
