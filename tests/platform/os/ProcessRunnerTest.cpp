@@ -5,10 +5,12 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
 
+#include "TempDir.h"
 #include "Watchdog.h"
 #include "platform/os/ProcessRunner.h"
 
@@ -100,12 +102,17 @@ ProcessResult pollToEnd(ChildProcess& child) {
 }
 
 TEST(ProcessRunner, StartedProgramIsNotWaitedFor) {
+    // The program ends only once the test has seen start() return and made
+    // the file it waits for: a start() that waited for it would never return.
+    testsupport::Watchdog dog("a start() whose program waits for the caller");
+    testsupport::TempDir dir;
+    const std::string go = dir.file("go");
     SystemProcessRunner runner;
-    const auto start = std::chrono::steady_clock::now();
-    auto child = runner.start({"sh", "-c", "sleep 0.3; printf done; exit 3"}, ProcessOptions{});
+    auto child = runner.start(
+        {"sh", "-c", "while [ ! -e \"$1\" ]; do sleep 0.01; done; printf done; exit 3", "sh", go}, ProcessOptions{});
     ProcessResult r;
-    EXPECT_FALSE(child->poll(r));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    EXPECT_FALSE(child->poll(r)) << "the program still waits";
+    std::ofstream(go) << "go";
     r = pollToEnd(*child);
     EXPECT_EQ(r.status, ProcessResult::kExited);
     EXPECT_EQ(r.exitCode, 3);
