@@ -38,6 +38,6 @@ bool findSettingIndex(const PluginLoader& plugin, const std::string& key, long l
     why = "parameters";
     for (size_t i = 0; i < named.size(); ++i)
         why += (i == 0 ? " " : i + 1 == named.size() ? " and " : ", ") + std::to_string(named[i]);
-    why += " are all named \"" + key + "\": give the index instead";
+    why += " share the name \"" + key + "\": give the index instead";
     return false;
 }
