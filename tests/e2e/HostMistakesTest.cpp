@@ -78,7 +78,8 @@ TEST(HostMistakes, EachIsRefusedWithItsReasonAndWritesNothing) {
         const e2e::HostRun run = e2e::runWithDataFolder(
             data.path().string(), "env -u DISPLAY -C '" + work.path().string() + "' " + command);
         EXPECT_NE(run.exitCode, 0) << m.typed << "\n" << run.output;
-        for (const char* words : m.said) EXPECT_NE(run.output.find(words), std::string::npos) << m.typed << "\n" << run.output;
+        for (const char* words : m.said)
+            EXPECT_NE(run.output.find(words), std::string::npos) << m.typed << "\n" << run.output;
         EXPECT_EQ(filesIn(work.path()), before) << m.typed;
     }
 }
@@ -86,8 +87,8 @@ TEST(HostMistakes, EachIsRefusedWithItsReasonAndWritesNothing) {
 TEST(HostMistakes, APluginNamedWithoutASlashIsTheFileInTheCurrentFolder) {
     testsupport::TempDir data, work;
     const std::string host = std::string("'") + TARVON_HOST_BIN + "'";
-    e2e::HostRun run = e2e::runWithDataFolder(data.path().string(),
-                                              std::string("env -C '") + TARVON_PLUGIN_DIR + "' " + host + " info Tarvon2.so");
+    e2e::HostRun run = e2e::runWithDataFolder(
+        data.path().string(), std::string("env -C '") + TARVON_PLUGIN_DIR + "' " + host + " info Tarvon2.so");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(e2e::infoFields(run.output)["effect name"], "Tarvon 2");
     // A name the current folder lacks is not looked for where the system

@@ -57,7 +57,8 @@ bool checkSettings(const PluginLoader& plugin, const HostOptions& options, const
         std::string why;
         if (findSettingIndex(plugin, key, index, why)) why = parameterSettingError(index, value, count);
         if (!why.empty()) {
-            std::fprintf(stderr, "tarvon-host: --set %s=%g: %s\n", key.c_str(), static_cast<double>(value), why.c_str());
+            std::fprintf(stderr, "tarvon-host: --set %s=%g: %s\n", key.c_str(), static_cast<double>(value),
+                         why.c_str());
             return false;
         }
         sets.emplace_back(static_cast<int>(index), value);
