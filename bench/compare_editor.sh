@@ -10,6 +10,10 @@
 # builds' own work, keep it from giving memory back in both, e.g. with
 # GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456:glibc.malloc.mmap_threshold=33554432
 set -euo pipefail
+if [ -z "${DISPLAY:-}" ]; then
+  echo "compare_editor.sh: the editor benchmark needs an X display: set DISPLAY, or run it under xvfb-run" >&2
+  exit 1
+fi
 old="$1"
 new="$2"
 rounds="${3:-10}"
@@ -30,6 +34,7 @@ for ((r = 1; r <= rounds; r++)); do
       "$bench" --benchmark_min_time=0.5 --benchmark_format=csv "${BENCH_ARGS[@]}" 2>/dev/null |
       awk -F, -v side="$side" 'NR > 1 && $1 ~ /^"BM_/ {
           gsub(/"/, "", $1)
+          for (i = 1; i <= NF; i++) if (h[i] == "error_occurred" && $i == "true") next
           for (i = 1; i <= NF; i++) if (h[i] == "real_time") t = $i
           for (i = 1; i <= NF; i++) if (h[i] == "time_unit") { u = $i; gsub(/"/, "", u) }
           print side, $1, t, u
@@ -37,5 +42,9 @@ for ((r = 1; r <= rounds; r++)); do
         NR == 1 { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); h[i] = $i } }' >> "$out/all"
   done
 done
+if [ ! -s "$out/all" ]; then
+  echo "compare_editor.sh: the editor benchmark measured nothing: no panel showed on the X display $DISPLAY" >&2
+  exit 1
+fi
 printf "%-24s %15s %15s %8s\n" benchmark "old" "new" ratio
 awk -v digits=3 -f "$(dirname "$0")/medians.awk" "$out/all"

@@ -176,8 +176,9 @@ TEST(EffectThroughHost, InPatternModeOnlyTheInstrumentStopsTheSequencer) {
             EXPECT_GT(rms(range(r.audio.left, 0.1, 0.5, kRate)), 0.02);
             const double late = rms(range(r.audio.left, 1.5, 2.0, kRate));
             std::vector<unsigned char> chunk;
+            std::string why;
             int runStop = -1;
-            ASSERT_TRUE(chunk_file::load(dir.file("end.chunk"), chunk));
+            ASSERT_TRUE(chunk_file::load(dir.file("end.chunk"), chunk, why)) << why;
             ASSERT_TRUE(chunk_file::getRecordInt(chunk, chunk_file::kStatesTag, 0, runStop));
             if (build.effect) {
                 EXPECT_GT(late, 0.02);

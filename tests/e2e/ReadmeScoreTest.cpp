@@ -1,7 +1,8 @@
 // The README's score example, taken from README.md itself so the two cannot
-// drift apart, run the way a new user runs it after the main job: from a
-// folder holding notes.txt, with the data folder the build generated and its
-// start-up patch. Also what --midi-mode does with a key in either mode.
+// drift apart, run the way a new user runs it after the main job: from the
+// clone's root, with the score where the README says to save it, the data
+// folder the build generated and its start-up patch. Also what --midi-mode
+// does with a key in either mode.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,12 +35,22 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 }
 
 struct ScoreExample {
-    std::string score;    // the lines of notes.txt
-    std::string command;  // the render command, its continued lines joined
+    std::string score;      // the lines of the score
+    std::string command;    // the render command, its continued lines joined
+    std::string scoreFile;  // where the command reads the score (--score)
+    std::string wavFile;    // and writes the sound (--out, else the host's out.wav)
 };
 
-// The render command that reads notes.txt, and the last ```text block
-// before it: the score the README tells the user to save.
+// The word after an option in a command line; empty when the option is not there.
+std::string optionValue(const std::string& command, const std::string& option) {
+    std::istringstream words(command);
+    for (std::string word; words >> word;)
+        if (word == option && words >> word) return word;
+    return "";
+}
+
+// The render command that reads a score named notes.txt, and the last
+// ```text block before it: the score the README tells the user to save.
 ScoreExample findScoreExample(const std::vector<std::string>& lines) {
     ScoreExample example;
     std::string lastText;
@@ -53,9 +64,13 @@ ScoreExample findScoreExample(const std::vector<std::string>& lines) {
         std::string command = lines[i];
         while (!command.empty() && command.back() == '\\' && i + 1 < lines.size())
             command = command.substr(0, command.size() - 1) + lines[++i];
-        if (command.find("--score notes.txt") == std::string::npos) continue;
+        const std::string scoreFile = optionValue(command, "--score");
+        if (std::filesystem::path(scoreFile).filename() != "notes.txt") continue;
         example.score = lastText;
         example.command = command;
+        example.scoreFile = scoreFile;
+        example.wavFile = optionValue(command, "--out");
+        if (example.wavFile.empty()) example.wavFile = "out.wav";
         return example;
     }
     return example;
@@ -74,17 +89,20 @@ TEST(ReadmeScoreExample, SoundsAsWrittenWithTheStartUpPatch) {
 
     testsupport::TempDir data, work;
     copyDataFolder(data);
-    writeText(work.file("notes.txt"), example.score);
+    // The folders the main job leaves in the clone (out/) are there.
+    const std::filesystem::path scoreFile = work.path() / example.scoreFile;
+    std::filesystem::create_directories(scoreFile.parent_path());
+    std::filesystem::create_directories((work.path() / example.wavFile).parent_path());
+    writeText(scoreFile.string(), example.score);
     std::string command = example.command;
     replaceAll(command, "build/bin/tarvon-host", std::string("'") + TARVON_HOST_BIN + "'");
     replaceAll(command, "build/plugins/", std::string(TARVON_PLUGIN_DIR) + "/");
-    // Run from the folder holding notes.txt (env -C: the data folder's
-    // variable must reach the host, not a cd).
+    // Run from the clone's root (env -C: the data folder's variable must
+    // reach the host, not a cd).
     const HostRun run = runWithDataFolder(data.path().string(), "env -C '" + work.path().string() + "' " + command);
     ASSERT_EQ(run.exitCode, 0) << command << "\n" << run.output;
 
-    // The README's command names no --out: the host's default, out.wav.
-    const Stereo audio = readFloatWav(work.file("out.wav"));
+    const Stereo audio = readFloatWav((work.path() / example.wavFile).string());
     ASSERT_GT(audio.rate, 0) << run.output;
     EXPECT_GT(peak(audio.left), 0.05) << command;
     EXPECT_GT(rms(audio.left), 0.005) << command;

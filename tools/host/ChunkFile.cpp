@@ -1,9 +1,10 @@
 #include "tools/host/ChunkFile.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "tools/host/PluginLoader.h"
 
@@ -28,11 +29,20 @@ bool save(const std::string& path, const std::vector<unsigned char>& bytes) {
     return static_cast<bool>(out);
 }
 
-bool load(const std::string& path, std::vector<unsigned char>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+bool load(const std::string& path, std::vector<unsigned char>& bytes, std::string& why) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bytes.clear();
+    unsigned char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    const bool failed = std::ferror(file) != 0;   // a folder opens, and then cannot be read
+    if (failed) why = std::strerror(errno);
+    std::fclose(file);
+    return !failed;
 }
 
 namespace {

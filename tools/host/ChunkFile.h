@@ -15,7 +15,9 @@ std::vector<unsigned char> fetch(const PluginLoader& plugin);
 bool give(const PluginLoader& plugin, std::vector<unsigned char>& bytes);
 
 bool save(const std::string& path, const std::vector<unsigned char>& bytes);
-bool load(const std::string& path, std::vector<unsigned char>& bytes);
+// False with the system's reason (no such file, permission denied, a
+// folder) when the file cannot be read.
+bool load(const std::string& path, std::vector<unsigned char>& bytes, std::string& why);
 
 // The chunk is a list of records (tag, byte length, data; this processor's
 // byte order). Sets int32 number `index` of the record with that tag; false

@@ -1,7 +1,7 @@
 // tarvon-host gui: opens a top-level window, embeds the plug-in's editor in
 // it and calls the editor's idle about 30 times a second, like a host's
 // user-interface loop. Optionally closes after a time and saves a
-// screenshot of the window (--out <file.png>) just before closing.
+// screenshot of the window (--out <file.png>, PNG only) just before closing.
 #include <cstdio>
 #include <string>
 
@@ -49,6 +49,13 @@ bool saveScreenshot(Display* dpy, Window window, int width, int height, const st
 }  // namespace
 
 int runGui(const HostOptions& options) {
+    // Before anything opens: a picture name it cannot write is a mistake
+    // the user learns of at once, not after the window's time is up.
+    if (options.outputNamed && !endsWith(options.output, ".png")) {
+        std::fprintf(stderr, "tarvon-host: gui saves its picture as PNG only; name a .png file, not %s\n",
+                     options.output.c_str());
+        return 2;
+    }
     HostCallbacks host(options.quiet ? nullptr : stdout);
     PluginLoader plugin;
     if (!startPlugin(options, host, plugin)) return 1;

@@ -1,6 +1,7 @@
 #include "tools/host/HostOptions.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -20,7 +21,7 @@ const char* hostUsage() {
            "commands:\n"
            "  info     identity, flags, capability answers and every parameter\n"
            "  render   render audio to a WAV file\n"
-           "  gui      open the editor in a window (--seconds: close after; --out <file.png>: screenshot;\n"
+           "  gui      open the editor in a window (--seconds: close after; --out <file.png>: screenshot, PNG only;\n"
            "           --save-chunk: the chunk after the editor closed); prints automation and edits\n"
            "options:\n"
            "  --rate <Hz>            sample rate (44100)\n"
@@ -97,6 +98,7 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
             if (!value(score)) return false;
         } else if (a == "--out" || a == "-o") {
             if (!value(output)) return false;
+            outputNamed = true;
         } else if (a == "--load-chunk") {
             if (!value(loadChunk)) return false;
         } else if (a == "--input") {
@@ -138,4 +140,17 @@ long long HostOptions::lengthInSamples() const {
     if (seconds >= 0.0) return std::llround(seconds * sampleRate);
     if (bars >= 0.0) return std::llround(bars * 4.0 * 60.0 / tempo * sampleRate);
     return std::llround(2.0 * sampleRate);
+}
+
+std::string HostOptions::lengthOption() const {
+    char text[64];
+    if (samples >= 0)
+        std::snprintf(text, sizeof text, "--samples %lld", samples);
+    else if (seconds >= 0.0)
+        std::snprintf(text, sizeof text, "--seconds %g", seconds);
+    else if (bars >= 0.0)
+        std::snprintf(text, sizeof text, "--bars %g", bars);
+    else
+        std::snprintf(text, sizeof text, "the default length");
+    return text;
 }

@@ -11,6 +11,7 @@ struct HostOptions {
     std::string command;
     std::string plugin;
     std::string output = "out.wav";
+    bool outputNamed = false;   // --out given (gui writes a picture only then)
     std::string score;
     std::string loadChunk;
     std::string input;  // WAV file played into the plug-in's audio inputs
@@ -39,6 +40,8 @@ struct HostOptions {
     bool parse(int argc, const char* const* argv, std::string& error);
     // Render length in samples (default: 2 seconds).
     long long lengthInSamples() const;
+    // The option that gives that length, with its value ("--bars 0").
+    std::string lengthOption() const;
 };
 
 const char* hostUsage();

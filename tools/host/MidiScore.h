@@ -9,7 +9,8 @@
 //   <sample> bend <0..16383> [ch=..]
 //   <sample> pressure <value> [ch=..]
 //   <sample> raw <status> <data1> <data2>      (numbers may be hex: 0x90)
-//   <sample> param <index> <value 0..1>        (set at the start of the block holding it)
+//   <sample> param <index> <value 0..1>        (set at the start of the block holding it;
+//                                               index and value follow ParameterRule.h)
 //   <sample> restart                           (suspend and resume the plug-in, as hosts do
 //                                               around a configuration change; before that block)
 //
@@ -27,11 +28,13 @@ struct ScoreEvent {
     unsigned char midi[3] = {0, 0, 0};
     int paramIndex = 0;
     float paramValue = 0.0f;
+    int line = 0;   // the score's line it was written on, for messages
 };
 
 class MidiScore {
 public:
-    // Parses the text; false with a message naming the line on a malformed line.
+    // Parses the text; false with a message naming the line on a malformed
+    // line, and the argument that is wrong with its range.
     bool parse(const std::string& text);
     bool load(const std::string& path);
     const std::string& error() const { return errorText; }

@@ -10,7 +10,10 @@ PluginLoader::~PluginLoader() { close(); }
 
 bool PluginLoader::load(const std::string& path, HostCallbacks& host) {
     close();
-    library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // A name without a slash is the file in the current folder, as every
+    // other command-line tool reads it, not a library dlopen goes to search for.
+    const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+    library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* why = dlerror();
         errorText = "cannot load " + path + ": " + (why ? why : "unknown reason");
@@ -79,11 +82,12 @@ std::string PluginLoader::parameterLabel(int index) const {
     return queryString(effGetParamLabel, index, kParameterTextSize);
 }
 
-int PluginLoader::findParameter(const std::string& name) const {
-    if (!record) return -1;
+std::vector<int> PluginLoader::findParameters(const std::string& name) const {
+    std::vector<int> found;
+    if (!record) return found;
     for (int i = 0; i < record->numParams; ++i)
-        if (parameterName(i) == name) return i;
-    return -1;
+        if (parameterName(i) == name) found.push_back(i);
+    return found;
 }
 
 void PluginLoader::processReplacing(float** inputs, float** outputs, int frames) const {

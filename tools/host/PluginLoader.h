@@ -4,6 +4,7 @@
 // through the record's function pointers.
 
 #include <string>
+#include <vector>
 
 #include "platform/vst/VstAbi.h"
 
@@ -32,8 +33,8 @@ public:
     std::string parameterName(int index) const;
     std::string parameterDisplay(int index) const;
     std::string parameterLabel(int index) const;
-    // The index of the parameter with that name, -1 when none.
-    int findParameter(const std::string& name) const;
+    // The indexes of the parameters with that name, in order; empty when none.
+    std::vector<int> findParameters(const std::string& name) const;
 
     void processReplacing(float** inputs, float** outputs, int frames) const;
 

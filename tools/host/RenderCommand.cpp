@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/host/ChunkFile.h"
@@ -10,6 +12,7 @@
 #include "tools/host/Commands.h"
 #include "tools/host/HostCallbacks.h"
 #include "tools/host/MidiScore.h"
+#include "tools/host/ParameterRule.h"
 #include "tools/host/PluginLoader.h"
 #include "tools/host/WavReader.h"
 #include "tools/host/WavWriter.h"
@@ -44,16 +47,29 @@ private:
     std::vector<unsigned char> storage;
 };
 
-bool applySets(const PluginLoader& plugin, const HostOptions& options) {
+// The --set settings and the score's param lines, held to the one rule of
+// ParameterRule.h before anything is rendered; false with the message printed.
+bool checkSettings(const PluginLoader& plugin, const HostOptions& options, const MidiScore& score,
+                   std::vector<std::pair<int, float>>& sets) {
+    const int count = plugin.effect()->numParams;
     for (const auto& [key, value] : options.sets) {
-        char* end = nullptr;
-        long index = std::strtol(key.c_str(), &end, 10);
-        if (*end) index = plugin.findParameter(key);
-        if (index < 0 || index >= plugin.effect()->numParams) {
-            std::fprintf(stderr, "tarvon-host: no parameter %s\n", key.c_str());
+        long long index = -1;
+        std::string why;
+        if (findSettingIndex(plugin, key, index, why)) why = parameterSettingError(index, value, count);
+        if (!why.empty()) {
+            std::fprintf(stderr, "tarvon-host: --set %s=%g: %s\n", key.c_str(), static_cast<double>(value),
+                         why.c_str());
             return false;
         }
-        plugin.setParameter(static_cast<int>(index), value);
+        sets.emplace_back(static_cast<int>(index), value);
+    }
+    for (const ScoreEvent& e : score.events()) {
+        if (e.kind != ScoreEvent::Kind::Param) continue;
+        const std::string why = parameterSettingError(e.paramIndex, e.paramValue, count);
+        if (!why.empty()) {
+            std::fprintf(stderr, "tarvon-host: score line %d: param: %s\n", e.line, why.c_str());
+            return false;
+        }
     }
     return true;
 }
@@ -83,19 +99,29 @@ int runRender(const HostOptions& options) {
         std::fprintf(stderr, "tarvon-host: %s\n", input.error().c_str());
         return 2;
     }
+    // A render of no length writes a file of no sound: the user meant another length.
+    if (options.lengthInSamples() <= 0) {
+        std::fprintf(stderr, "tarvon-host: %s gives no samples to render; give a length above 0\n",
+                     options.lengthOption().c_str());
+        return 2;
+    }
+    std::vector<unsigned char> chunk;
+    std::string why;
+    if (!options.loadChunk.empty() && !chunk_file::load(options.loadChunk, chunk, why)) {
+        std::fprintf(stderr, "tarvon-host: cannot read the chunk %s: %s\n", options.loadChunk.c_str(), why.c_str());
+        return 2;
+    }
     HostCallbacks host(options.quiet ? nullptr : stdout);
     PluginLoader plugin;
     if (!startPlugin(options, host, plugin)) return 1;
+    std::vector<std::pair<int, float>> sets;
+    if (!checkSettings(plugin, options, score, sets)) return 2;
 
-    if (!options.loadChunk.empty()) {
-        std::vector<unsigned char> bytes;
-        if (!chunk_file::load(options.loadChunk, bytes) || !chunk_file::give(plugin, bytes)) {
-            std::fprintf(stderr, "tarvon-host: the plug-in did not take the chunk %s\n",
-                         options.loadChunk.c_str());
-            return 1;
-        }
+    if (!options.loadChunk.empty() && !chunk_file::give(plugin, chunk)) {
+        std::fprintf(stderr, "tarvon-host: the plug-in did not take the chunk %s\n", options.loadChunk.c_str());
+        return 1;
     }
-    if (!applySets(plugin, options)) return 2;
+    for (const auto& [index, value] : sets) plugin.setParameter(index, value);
     if ((options.run || options.midiMode >= 0) && !setSwitchStates(plugin, options))
         std::fprintf(stderr, "tarvon-host: warning: the plug-in gives no chunk to set its run state or MIDI mode\n");
 

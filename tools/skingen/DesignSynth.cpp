@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "Designer.h"
+#include "RangeLamps.h"
 
 namespace skingen {
 
@@ -20,11 +21,10 @@ std::vector<double> centred(double x, double w, const std::vector<double>& width
     return Designer::columns(x + (w - total) / 2, widths);
 }
 
-// Three range lamps above a range button.
+// Three range lamps above a range button, each labelled with the footage it lights at.
 void rangeColumn(Designer& d, double cx, double y, const std::string& prefix) {
-    const char* feet[3] = {"16'", "8'", "4'"};
-    const char* names[3] = {"LED16", "LED8", "LED4"};
-    for (int i = 0; i < 3; ++i) d.led(prefix + names[i], cx - 8, y + 38 + 19 * i, feet[i], Side::Right);
+    for (int i = 0; i < 3; ++i)
+        d.led(prefix + kRangeLamps[i].suffix, cx - 8, y + 38 + 19 * i, kRangeLamps[i].label, Side::Right);
     d.button(prefix + "RANGE", "button", cx, y + kRow2 - 6, "RANGE");
 }
 

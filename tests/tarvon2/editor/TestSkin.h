@@ -66,6 +66,13 @@ inline const char* elementName(int id) {
     return "?";
 }
 
+// The identifier of the element a skin names so; -1 for a name no element has.
+inline int elementId(const char* name) {
+    for (const skin_token_t& row : token_tab)
+        if (std::string(row.name) == name) return row.id;
+    return -1;
+}
+
 // Where an element of the test skin lies and how big it is.
 inline VSTGUI::CRect testRect(int slot, Kind kind) {
     const int x = 8 + (slot % 19) * 37, y = 8 + (slot / 19) * 37;

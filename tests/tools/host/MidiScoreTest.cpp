@@ -44,6 +44,33 @@ TEST(MidiScore, MalformedLinesAreRefusedWithTheirNumber) {
     }
 }
 
+TEST(MidiScore, AWrongArgumentIsNamedWithWhatItMayBe) {
+    struct Case {
+        const char* line;
+        const char* said;
+    } cases[] = {
+        {"0 on 36 200", "on: velocity 200 is outside 0..127"},
+        {"0 on 128 100", "on: key 128 is outside 0..127"},
+        {"0 on 36", "\"on <key> <velocity>\": velocity is missing"},
+        {"0 on 36 100 7", "7 is one argument too many"},
+        {"0 off x", "off: key x is not a whole number (0..127)"},
+        {"0 off 36 100 1", "\"off <key> [<velocity>]\": 1 is one argument too many"},
+        {"0 cc 74 128", "cc: value 128 is outside 0..127"},
+        {"0 pc", "program is missing"},
+        {"0 bend 16384", "bend: value 16384 is outside 0..16383"},
+        {"0 raw 0x10 0 0", "raw: status 0x10 is outside 128..255"},
+        {"0 param 1", "value is missing"},
+        {"0 param x 0.5", "param: index x is not a whole number"},
+        {"0 restart now", "now is one argument too many"},
+        {"0 jump 1", "unknown event jump (on, off, cc, pc, pressure, bend, raw, param, restart)"},
+    };
+    for (const Case& c : cases) {
+        MidiScore score;
+        EXPECT_FALSE(score.parse(c.line)) << c.line;
+        EXPECT_NE(score.error().find(c.said), std::string::npos) << c.line << ": " << score.error();
+    }
+}
+
 TEST(MidiScore, ARestartIsAnEventOfItsOwnInTimeOrder) {
     MidiScore score;
     ASSERT_TRUE(score.parse("900 on 40 100\n600 restart\n")) << score.error();

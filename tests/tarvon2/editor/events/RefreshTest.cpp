@@ -30,7 +30,7 @@ TEST(Refresh, AChunkFromTheHostReachesEveryPartOfThePanel) {
     // The state to load, made in another instance of the plug-in.
     TarvonEdit other(&editortest::hostCallback);
     other.setParameter(1, 0.25f);   // cutoff
-    other.setParameter(16, 1.0f);   // VCO-1 range: the 16' light
+    other.setParameter(16, 1.0f);   // VCO-1 range 4': the light named VCO1LED16
     other.setParameter(58, 1.0f);   // MG retrigger light
     other.setCurrentPattern(5);
     TarvonPattern* pattern = other.getCurrentPatternPtr();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "EditorRig.h"
 #include "ScriptedProcessRunner.h"
@@ -12,6 +14,8 @@
 #include "mycommon/skin/Skin.h"
 #include "platform/gui/CFrame.h"
 #include "tarvon2/editor/elements/ParameterTags.h"
+#include "tarvon2/registry/TarvonRegistry.h"
+#include "tools/skingen/RangeLamps.h"
 
 namespace {
 
@@ -84,6 +88,41 @@ TEST(GeneratedSkin, TheWindowHidesNothingOfThePanel) {
             if ((x >= w || y >= h) && shot.pixel(x, y) != shot.pixel(std::min(x, w - 1), std::min(y, h - 1))) ++hidden;
     EXPECT_EQ(hidden, 0);
     rig.editor->close();
+}
+
+// The range lamps as a user reads them: opened on each range value, the
+// panel lights the one lamp whose label (as the skin's generator prints it)
+// names the footage the parameter shows a host, the footage that sounds.
+TEST(GeneratedSkin, TheLitRangeLampCarriesTheFootageTheRangeShows) {
+    struct Oscillator {
+        const char* prefix;
+        int parameter;
+    };
+    const Oscillator oscillators[] = {{"VCO1", tarvon::kVco1Range}, {"VCO2", tarvon::kVco2Range}};
+    for (float value : {0.0f, 0.5f, 1.0f}) {
+        editortest::EditorRig rig(/*withGuiIni=*/true, /*withSkin=*/false);
+        installGeneratedSkin(rig);
+        testsupport::ScriptedProcessRunner runner;
+        AEffect* effect = rig.engine->getAeffect();
+        for (const Oscillator& o : oscillators) effect->setParameter(effect, o.parameter, value);
+        ASSERT_TRUE(rig.open());
+        rig.editor->idle();
+        for (const Oscillator& o : oscillators) {
+            char shown[64] = {};
+            effect->dispatcher(effect, effGetParamDisplay, o.parameter, 0, shown, 0.0f);
+            std::vector<std::string> lit;
+            for (const skingen::RangeLamp& lamp : skingen::kRangeLamps) {
+                const std::string name = std::string(o.prefix) + lamp.suffix;
+                const int id = editortest::elementId(name.c_str());
+                CControl* control = rig.editor->getElement(id);
+                ASSERT_NE(control, nullptr) << name;
+                if (control->getValue() > 0.5f) lit.push_back(lamp.label);
+            }
+            ASSERT_EQ(lit.size(), 1u) << o.prefix << " at " << value;
+            EXPECT_EQ(lit[0], shown) << o.prefix << " at " << value;
+        }
+        rig.editor->close();
+    }
 }
 
 }  // namespace
