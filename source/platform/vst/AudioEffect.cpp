@@ -148,13 +148,15 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
             else
                 resume();
             return 0;
-        case effEditGetRect:
+        case effEditGetRect: {
             if (!ptr) return 0;
-            if (!editor) {
-                *static_cast<ERect**>(ptr) = nullptr;
-                return 0;
-            }
-            return editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
+            // A copy published whole, never the editor's own rectangle (see
+            // EditorCallGate); the host's record is not const, the copy is
+            // not written through it.
+            const ERect* shown = editor ? editorCalls.rect(*editor) : nullptr;
+            *static_cast<ERect**>(ptr) = const_cast<ERect*>(shown);
+            return shown ? 1 : 0;
+        }
         case effEditOpen:
             return editor && editorCalls.open(*editor, ptr) ? 1 : 0;
         case effEditClose:
