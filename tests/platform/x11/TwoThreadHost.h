@@ -403,9 +403,13 @@ inline int runHideWhileMenuIsOpen(const TwoThreadTarget& target, Hide hide, cons
 // B closes the editor and opens it again, in two host windows by turns,
 // every 20 ms while A idles it. The storm lasts `runFor`, and then goes on
 // until A has come back from two more idles: an idle held for as long as
-// B asks never ends it (the caller's alarm does). Afterwards A idles until
-// the editor is in the window B named last, drawing. A's longest idle in
-// the storm and one close and open on their own go to the output.
+// B asks never ends it (the caller's alarm does). An editor that asks the
+// host for its window's size as it opens (the test plug-in's does at every
+// open) gets its answer on A only once B has asked again, as a host that
+// resizes its window at leisure would give it: whatever A opens for B, B
+// has asked for more by then. Afterwards A idles until the editor is in the
+// window B named last, drawing. A's longest idle in the storm and one close
+// and open on their own go to the output.
 inline int runReopenStormWhileIdling(const TwoThreadTarget& target, const std::string& display,
                                      std::chrono::milliseconds runFor) {
     using Clock = std::chrono::steady_clock;
@@ -427,9 +431,15 @@ inline int runReopenStormWhileIdling(const TwoThreadTarget& target, const std::s
     const Window first = waitForEditorWindow(d, plugin, hosts[0]);
     if (!first || !target.draws(d, plugin, first)) return childFails("the editor opened again draws no panel");
 
-    std::atomic<int> idlesReturned{0};
+    std::atomic<int> idlesReturned{0}, requests{0};
     std::atomic<bool> stormOver{false};
-    int requests = 0, last = 0;
+    int last = 0;
+    const std::thread::id a = std::this_thread::get_id();
+    plugin.whenCalled = [&](VstInt32 opcode) {
+        if (opcode != audioMasterSizeWindow || std::this_thread::get_id() != a) return;
+        const int asked = requests.load();
+        pumpUntil([&] { return requests.load() > asked || stormOver.load(); }, [] {}, 2000);
+    };
     std::thread b([&] {
         const auto end = Clock::now() + runFor;
         int returnedAtEnd = -1;
@@ -456,10 +466,11 @@ inline int runReopenStormWhileIdling(const TwoThreadTarget& target, const std::s
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     b.join();
+    plugin.whenCalled = nullptr;
     // On the test's output (a passing child's stderr is not shown).
     std::printf("A's longest idle in the storm %lld ms, one close and open alone %lld ms; %d idles, %d of B's closes "
                 "and opens\n",
-                ms(longest), ms(alone), idlesReturned.load(), requests);
+                ms(longest), ms(alone), idlesReturned.load(), requests.load());
     std::fflush(stdout);
 
     const auto idle = [&] { plugin.dispatch(effEditIdle); };

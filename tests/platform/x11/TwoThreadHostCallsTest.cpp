@@ -3,8 +3,9 @@
 // idle is inside an automation or begin-of-edit callback (for ten seconds
 // of rounds), closes and opens the editor over and over while the idle
 // handles a drag (ten seconds), and closes the editor, opens it in a new
-// window or closes the instance while the editor's menu is open, and hides
-// the window holding the editor while the menu is open. Each case
+// window or closes the instance while the editor's menu is open, hides the
+// window holding the editor while the menu is open, and closes and opens
+// the editor every 20 ms while the idles go on (ten seconds). Each case
 // runs in a child process on an X server of its own, under an alarm: a
 // crash, a sanitizer's report or a call that never returns fails it.
 #include <gtest/gtest.h>
@@ -63,6 +64,11 @@ INSTANTIATE_TEST_SUITE_P(TwoThreadHostCalls, CloseInsideCallback,
 TEST(TwoThreadHostCalls, ReopenOverAndOverWhileTheIdleDrags) {
     runOnPrivateServer(
         [](const std::string& display) { return runReopenWhileDragging(testPlugin(), display, kRunFor); });
+}
+
+TEST(TwoThreadHostCalls, ReopenStormWhileTheHostIdles) {
+    runOnPrivateServer(
+        [](const std::string& display) { return runReopenStormWhileIdling(testPlugin(), display, kRunFor); });
 }
 
 class CallWhileMenuIsOpen : public testing::TestWithParam<FromB> {};
