@@ -55,25 +55,29 @@ void EditorCallGate::close(AEffEditor& editor) {
 }
 
 void EditorCallGate::idle(AEffEditor& editor) {
+    bool roundDue = false;
     {
         std::lock_guard<std::mutex> held(lock);
         if (depth > 0) return;
         enter(editor);
+        roundDue = noted != Noted::Nothing;
     }
     Call call(*this, editor);
-    carryOutNoted(editor);
+    if (roundDue) carryOutNoted(editor);
     editor.idle();
 }
 
 bool EditorCallGate::key(AEffEditor& editor, VstKeyCode& key, bool down) {
+    bool roundDue = false;
     {
         std::lock_guard<std::mutex> held(lock);
         // An editor working for another thread takes none of this one's input.
         if (depth > 0 && !onRunningThread()) return false;
         enter(editor);
+        roundDue = depth == 1 && noted != Noted::Nothing;
     }
     Call call(*this, editor);
-    carryOutNoted(editor);
+    if (roundDue) carryOutNoted(editor);
     // An editor about to close takes no more input.
     if (closeNoted()) return false;
     return down ? editor.onKeyDown(key) : editor.onKeyUp(key);
@@ -160,8 +164,12 @@ bool EditorCallGate::openEditor(AEffEditor& editor, void* parentWindow) {
 }
 
 void EditorCallGate::leave(AEffEditor& editor) {
-    carryOutNoted(editor);
-    std::lock_guard<std::mutex> held(lock);
+    std::unique_lock<std::mutex> held(lock);
+    if (depth == 1 && !roundDone && noted != Noted::Nothing) {
+        held.unlock();
+        carryOutNoted(editor);
+        held.lock();
+    }
     if (--depth == 0) runningThread = std::thread::id();
 }
 
