@@ -66,7 +66,7 @@ cmake --build "$dir" --parallel "$(nproc)" --target test_editor_window
 echo "== test_editor_window (a second host thread calling while the first is inside the panel) under ThreadSanitizer"
 TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$both" \
   "$dir/tests/test_editor_window" --gtest_brief=1 \
-  --gtest_filter='Panel/CloseInsidePanelCallback.*:Panel/ReopenWhilePanelDrags.*:Panel/CallWhilePatchMenuIsOpen.*'
+  --gtest_filter='Panel/CloseInsidePanelCallback.*:Panel/ReopenWhilePanelDrags.*:Panel/CallWhilePatchMenuIsOpen.*:Panel/RectangleWhilePanelOpens.*'
 echo "== test_x11 (broken connections met on one thread, closed on another) under ThreadSanitizer"
 hostBreak="$dir/x11-host-broken-display-and-libxau.supp"
 cat "$root/tests/platform/x11/libx11-host-broken-display.tsan.supp" "$xau" > "$hostBreak"

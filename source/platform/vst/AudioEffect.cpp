@@ -88,7 +88,7 @@ void AudioEffect::masterIdle() { callHost(audioMasterIdle); }
 
 VstIntPtr AudioEffect::callHostUnlessClosed(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                                             float opt) {
-    return closing.load(std::memory_order_acquire) ? 0 : callHost(opcode, index, value, ptr, opt);
+    return isClosing() ? 0 : callHost(opcode, index, value, ptr, opt);
 }
 
 void AudioEffect::setParameterAutomated(VstInt32 index, float value) {
@@ -148,13 +148,15 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
             else
                 resume();
             return 0;
-        case effEditGetRect:
+        case effEditGetRect: {
             if (!ptr) return 0;
-            if (!editor) {
-                *static_cast<ERect**>(ptr) = nullptr;
-                return 0;
-            }
-            return editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
+            // A copy published whole, never the editor's own rectangle (see
+            // EditorCallGate); the host's record is not const, the copy is
+            // not written through it.
+            const ERect* shown = editor ? editorCalls.rect(*editor) : nullptr;
+            *static_cast<ERect**>(ptr) = const_cast<ERect*>(shown);
+            return shown ? 1 : 0;
+        }
         case effEditOpen:
             return editor && editorCalls.open(*editor, ptr) ? 1 : 0;
         case effEditClose:
@@ -184,14 +186,21 @@ VstIntPtr AudioEffect::dispatchEffectClass(AEffect* e, VstInt32 opcode, VstInt32
     // nor held back (a host never closes an instance it is processing).
     if (opcode == effProcessEvents) return effect->dispatcher(opcode, index, value, ptr, opt);
 
-    effect->runningCalls.fetch_add(1, std::memory_order_acq_rel);
+    effect->callsAndClosing.fetch_add(1, std::memory_order_acq_rel);
     VstIntPtr result = 0;
     if (opcode == effClose)
         result = closeFromHost(effect);
-    else if (!effect->closing.load(std::memory_order_acquire))
+    else if (!effect->isClosing())
         result = effect->dispatcher(opcode, index, value, ptr, opt);
-    const bool lastCall = effect->runningCalls.fetch_sub(1, std::memory_order_acq_rel) == 1;
-    if (lastCall && effect->closing.load(std::memory_order_acquire)) {
+    const CallLeftHook hook = effect->callLeft;
+    void* const hookContext = effect->callLeftContext;
+    // The count and the mark change and are read in one step: the one call
+    // that leaves the count at zero with the mark set ends the instance, and
+    // a call that leaves it otherwise reads nothing of the instance again
+    // (the instance may be gone the moment the count has dropped).
+    const CallsAndClosing left = effect->callsAndClosing.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    if (hook) hook(hookContext);
+    if (left == kClosingMark) {
         // Nothing of the instance is on the stack any more. Nothing after
         // this touches it.
         effect->dispatcher(effClose, 0, 0, nullptr, 0.0f);
@@ -201,7 +210,7 @@ VstIntPtr AudioEffect::dispatchEffectClass(AEffect* e, VstInt32 opcode, VstInt32
 }
 
 VstIntPtr AudioEffect::closeFromHost(AudioEffect* effect) {
-    if (effect->closing.exchange(true, std::memory_order_acq_rel)) return 1;   // closed already
+    if (effect->callsAndClosing.fetch_or(kClosingMark, std::memory_order_acq_rel) & kClosingMark) return 1;   // closed already
     // An editor inside one of its calls closes as that call unwinds, on
     // that call's thread, and takes no more input meanwhile.
     effect->editorCalls.markClosing();

@@ -100,6 +100,14 @@ protected:
     VstIntPtr callHostUnlessClosed(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
                                    void* ptr = nullptr, float opt = 0.0f);
 
+    // A seam for tests, null otherwise: called as each host call has left
+    // the count, before its thread learns whether the call ends the
+    // instance; it is handed the context and must not touch the instance,
+    // which another thread may be deleting.
+    using CallLeftHook = void (*)(void* context);
+    CallLeftHook callLeft = nullptr;
+    void* callLeftContext = nullptr;
+
     audioMasterCallback audioMaster;
     AEffEditor* editor;
     // Set by a host thread, read by the render call on the audio thread.
@@ -117,8 +125,12 @@ private:
     // for the last running call to close.
     static VstIntPtr closeFromHost(AudioEffect* effect);
 
-    // The host's calls running now (the audio thread's events apart), and
-    // whether the host has closed the instance.
-    std::atomic<int> runningCalls{0};
-    std::atomic<bool> closing{false};
+    using CallsAndClosing = unsigned int;
+    static constexpr CallsAndClosing kClosingMark = 1u << 31;
+    bool isClosing() const { return (callsAndClosing.load(std::memory_order_acquire) & kClosingMark) != 0; }
+
+    // The host's calls running now (the audio thread's events apart) in the
+    // low bits, and the mark that the host has closed the instance: one
+    // word, so that which call ends the instance is decided once.
+    std::atomic<CallsAndClosing> callsAndClosing{0};
 };

@@ -47,6 +47,8 @@ bool AudioEffectX::beginEdit(VstInt32 index) {
 bool AudioEffectX::endEdit(VstInt32 index) { return callHostUnlessClosed(audioMasterEndEdit, index) != 0; }
 
 bool AudioEffectX::sizeWindow(VstInt32 width, VstInt32 height) {
+    // A host may ask for the editor's rectangle as it answers.
+    if (editor) editorCalls.sizeSettled(*editor);
     return callHostUnlessClosed(audioMasterSizeWindow, width, height) != 0;
 }
 

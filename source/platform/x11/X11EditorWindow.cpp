@@ -204,6 +204,13 @@ bool X11EditorWindow::screenPosition(long& x, long& y) {
     return true;
 }
 
+bool X11EditorWindow::viewable() {
+    if (unusable()) return false;
+    const auto attributes =
+        link->reply(xcb_get_window_attributes_reply, xcb_get_window_attributes(link->get(), window));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
 void X11EditorWindow::copyToWindow(int x, int y, int width, int height) {
     if (!back || unusable() || width <= 0 || height <= 0) return;
     copier->copy(window, back->getSurface(), x, y, width, height);

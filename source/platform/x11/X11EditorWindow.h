@@ -74,6 +74,10 @@ public:
     bool unusable() const { return gone() || connectionLost(); }
     // Its DestroyNotify was read elsewhere (by a pop-up menu's loop).
     void noteDestroyed() { destroyed = true; }
+    // Whether the window can be seen: mapped, with every ancestor mapped.
+    // Asks the server (one round trip); false too once the window is gone,
+    // which the server's error on the asking notes.
+    bool viewable();
     int width() const { return w; }
     int height() const { return h; }
     // The window's top-left corner on the screen; false once it is gone.

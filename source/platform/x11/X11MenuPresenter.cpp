@@ -29,9 +29,11 @@ constexpr unsigned long kReleaseChoosesAfterMs = 300;
 constexpr unsigned long kGrabWaitMs = 500;
 constexpr int kGrabRetryMs = 5;
 // How long the menu's loop waits for an event before it looks again
-// whether the editor's window or connection is still there, or whether the
-// editor is to close (a host thread of its own asked for that, and nothing
-// else can wake the loop then).
+// whether the editor's window or connection is still there, whether the
+// window can still be seen, or whether the editor is to close (a host
+// thread of its own asked for that, and nothing else can wake the loop
+// then). Whether the window can be seen is asked of the server at most
+// once in this time, however many events come meanwhile.
 constexpr int kEventWaitMs = 100;
 constexpr uint8_t kEventType = 0x7f;   // without the bit of events another client sent
 
@@ -283,6 +285,7 @@ int X11MenuPresenter::present(COptionMenu* menu, const CPoint& where, COptionMen
     }
 
     const unsigned long openedAt = monotonicMilliseconds();
+    unsigned long lookedAt = openedAt;
     bool pressedInside = false;
     int result = -1;
     COptionMenu* resultMenu = nullptr;
@@ -290,8 +293,17 @@ int X11MenuPresenter::present(COptionMenu* menu, const CPoint& where, COptionMen
     // The menu waits for the user for as long as the user likes; it ends
     // when the connection breaks, the host destroys the editor's window, or
     // the editor is to close (looked at, at the latest, at every wait's end).
+    // It ends as Escape would when the host hides the editor's window (it
+    // unmaps it or one of its ancestors, as a host's close button may do):
+    // a menu and its grabs would stay over the desktop otherwise. The
+    // editor stays open; it draws again when the host shows it.
     while (!done && !owner.unusable() && !owner.stopAsked()) {
         X11Event next = link.waitForEvent(kEventWaitMs);
+        const unsigned long now = monotonicMilliseconds();
+        if (now - lookedAt >= static_cast<unsigned long>(kEventWaitMs)) {
+            lookedAt = now;
+            if (!owner.viewable()) break;
+        }
         if (!next) continue;
         xcb_generic_event_t& event = *next;
         size_t levelIndex = 0;

@@ -2,7 +2,9 @@
 // Pop-up menus as X11 override-redirect windows: items in columns, check
 // marks, titles, separators, disabled items and sub-menus that open beside
 // their item. present() runs its own event loop until the user chooses an
-// item, presses Escape or clicks outside every open menu.
+// item, presses Escape or clicks outside every open menu, or the editor's
+// window can no longer be seen (the host hid or destroyed it), which ends
+// it as Escape does.
 #include <xcb/xcb.h>
 
 #include <cstddef>

@@ -142,6 +142,24 @@ void TestDisplay::destroyWindow(Window w) {
     XSync(dpy, False);
 }
 
+Window TestDisplay::makeChildWindow(Window parent, int x, int y, int width, int height) {
+    const Window w = XCreateSimpleWindow(dpy, parent, x, y, static_cast<unsigned>(width),
+                                         static_cast<unsigned>(height), 0, 0, WhitePixel(dpy, DefaultScreen(dpy)));
+    XMapWindow(dpy, w);
+    XSync(dpy, False);
+    return w;
+}
+
+void TestDisplay::unmapWindow(Window w) {
+    XUnmapWindow(dpy, w);
+    XSync(dpy, False);
+}
+
+void TestDisplay::mapWindow(Window w) {
+    XMapWindow(dpy, w);
+    XSync(dpy, False);
+}
+
 std::vector<Window> TestDisplay::children(Window w) {
     XSync(dpy, False);
     Window root, parent, *list = nullptr;

@@ -74,6 +74,11 @@ public:
     // A mapped input-only top-level window.
     Window makeInputOnlyWindow(int x, int y, int width, int height);
     void destroyWindow(Window w);
+    // A mapped child window of `parent` (a window the host holds an editor in).
+    Window makeChildWindow(Window parent, int x, int y, int width, int height);
+    // Hides w (and with it every window inside it), or shows it again.
+    void unmapWindow(Window w);
+    void mapWindow(Window w);
     // The child windows of w (an embedded editor's window).
     std::vector<Window> children(Window w);
     bool viewable(Window w);

@@ -305,4 +305,182 @@ inline int runCallWhileMenuIsOpen(const TwoThreadTarget& target, FromB call, con
     return 0;
 }
 
+// How the host hides its window while the menu is open.
+enum class Hide { UnmapHolder, UnmapHoldersParent, DestroyHolder };
+
+inline const char* nameOf(Hide h) {
+    switch (h) {
+        case Hide::UnmapHolder: return "UnmapHolder";
+        case Hide::UnmapHoldersParent: return "UnmapHoldersParent";
+        case Hide::DestroyHolder: return "DestroyHolder";
+    }
+    return "?";
+}
+
+// The host holds the editor in a window inside its top-level window. A
+// clicks the control with the menu and idles; once the menu is up, another
+// connection of the host's hides the editor (unmaps the window holding it
+// or that window's parent, or destroys it) and waits for the menu's
+// windows and its grabs to go. Then the host shows its window again and the
+// editor, open all along, draws there; the destroyed one the host closes
+// and opens in a new window, where it draws.
+inline int runHideWhileMenuIsOpen(const TwoThreadTarget& target, Hide hide, const std::string& display) {
+    TestDisplay d(display.c_str());
+    if (!d.get()) return childFails("no display");
+    PluginInstance plugin(target.pluginPath.c_str());
+    if (!plugin.loaded()) return childFails("the plug-in did not load");
+    const Window top = d.makeHostWindow(10, 10, target.hostWidth + 20, target.hostHeight + 20);
+    const Window holder = d.makeChildWindow(top, 10, 10, target.hostWidth, target.hostHeight);
+    if (plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(holder)) != 1)
+        return childFails("the editor did not open");
+    const Window editor = waitForEditorWindow(d, plugin, holder);
+    if (!editor || !target.draws(d, plugin, editor)) return childFails("the editor did not open and draw");
+
+    Signal finished;
+    std::thread host([&] {
+        TestDisplay u(display.c_str());
+        std::vector<Window> menus;
+        if (!waitForMenus(u, 1, menus)) {
+            std::fprintf(stderr, "the menu did not open\n");
+            _exit(1);
+        }
+        const auto asked = std::chrono::steady_clock::now();
+        switch (hide) {
+            case Hide::UnmapHolder: u.unmapWindow(holder); break;
+            case Hide::UnmapHoldersParent: u.unmapWindow(top); break;
+            case Hide::DestroyHolder: u.destroyWindow(holder); break;
+        }
+        // Looked for among the root's children only, as the menu's windows
+        // may be gone by the time their names were asked.
+        const auto menuGone = [&] {
+            const std::vector<Window> topLevel = u.children(DefaultRootWindow(u.get()));
+            const bool windowsGone = std::none_of(menus.begin(), menus.end(), [&](Window m) {
+                return std::find(topLevel.begin(), topLevel.end(), m) != topLevel.end();
+            });
+            return windowsGone && !u.pointerGrabbedElsewhere() && !u.keyboardGrabbedElsewhere();
+        };
+        if (!pumpUntil(menuGone, [] {}, 10000)) {
+            std::fprintf(stderr, "the menu or its grabs stay after the host's %s\n", nameOf(hide));
+            _exit(1);   // A sits in the menu for good
+        }
+        const auto gone = std::chrono::steady_clock::now() - asked;
+        std::printf("the menu and its grabs went %lld ms after the host's %s\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(gone).count()),
+                    nameOf(hide));
+        std::fflush(stdout);
+        finished.raise();
+    });
+    int x = 0, y = 0;
+    d.toRoot(editor, target.menuX, target.menuY, x, y);
+    d.movePointer(x, y);
+    d.button(1, true);
+    d.button(1, false);
+    d.sync();
+    const auto idle = [&] { plugin.dispatch(effEditIdle); };
+    pumpUntil([&] { return finished.isRaised(); }, idle, 20000);
+    host.join();
+    for (int i = 0; i < 5; ++i) idle();
+
+    if (hide == Hide::DestroyHolder) {
+        plugin.dispatch(effEditClose);
+        Window again = 0;
+        const Window editorAgain = openIn(d, plugin, target, again, 60, 60);
+        if (!editorAgain || !target.draws(d, plugin, editorAgain))
+            return childFails("the editor opened again draws no panel");
+        plugin.dispatch(effEditClose);
+        return 0;
+    }
+    // Still open in the hidden window: shown again, it draws there.
+    if (d.children(holder) != std::vector<Window>{editor}) return childFails("the editor left the hidden window");
+    d.mapWindow(hide == Hide::UnmapHolder ? holder : top);
+    if (!pumpUntil([&] { return d.viewable(editor); }, idle)) return childFails("the editor's window is not shown again");
+    if (!target.draws(d, plugin, editor)) return childFails("the editor shown again draws no panel");
+    plugin.dispatch(effEditClose);
+    if (!d.children(holder).empty()) return childFails("the closed editor's window is left");
+    return 0;
+}
+
+// B closes the editor and opens it again, in two host windows by turns,
+// every 20 ms while A idles it. The storm lasts `runFor`, and then goes on
+// until A has come back from two more idles: an idle held for as long as
+// B asks never ends it (the caller's alarm does). An editor that asks the
+// host for its window's size as it opens (the test plug-in's does at every
+// open) gets its answer on A only once B has asked again, as a host that
+// resizes its window at leisure would give it: whatever A opens for B, B
+// has asked for more by then. Afterwards A idles until the editor is in the
+// window B named last, drawing. A's longest idle in the storm and one close
+// and open on their own go to the output.
+inline int runReopenStormWhileIdling(const TwoThreadTarget& target, const std::string& display,
+                                     std::chrono::milliseconds runFor) {
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::duration t) {
+        return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(t).count());
+    };
+    OpenedEditor opened(target, display);
+    if (opened.failure) return childFails(opened.failure);
+    TestDisplay& d = opened.d;
+    PluginInstance& plugin = opened.plugin;
+    // Made here: a window made on B's connection would go with it.
+    const Window hosts[2] = {opened.host, d.makeHostWindow(10, 20 + target.hostHeight, target.hostWidth,
+                                                           target.hostHeight)};
+    const auto aloneFrom = Clock::now();
+    plugin.dispatch(effEditClose);
+    if (plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(hosts[0])) != 1)
+        return childFails("the editor did not open again");
+    const auto alone = Clock::now() - aloneFrom;
+    const Window first = waitForEditorWindow(d, plugin, hosts[0]);
+    if (!first || !target.draws(d, plugin, first)) return childFails("the editor opened again draws no panel");
+
+    std::atomic<int> idlesReturned{0}, requests{0};
+    std::atomic<bool> stormOver{false};
+    int last = 0;
+    const std::thread::id a = std::this_thread::get_id();
+    plugin.whenCalled = [&](VstInt32 opcode) {
+        if (opcode != audioMasterSizeWindow || std::this_thread::get_id() != a) return;
+        const int asked = requests.load();
+        pumpUntil([&] { return requests.load() > asked || stormOver.load(); }, [] {}, 2000);
+    };
+    std::thread b([&] {
+        const auto end = Clock::now() + runFor;
+        int returnedAtEnd = -1;
+        for (int turn = 0;; ++turn) {
+            last = turn % 2;
+            plugin.dispatch(effEditClose);
+            plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(hosts[last]));
+            ++requests;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (!timeUp(end)) continue;
+            if (returnedAtEnd < 0)
+                returnedAtEnd = idlesReturned.load();
+            else if (idlesReturned.load() >= returnedAtEnd + 2)
+                break;
+        }
+        stormOver = true;
+    });
+    Clock::duration longest{};
+    while (!stormOver) {
+        const auto from = Clock::now();
+        plugin.dispatch(effEditIdle);
+        longest = std::max(longest, Clock::now() - from);
+        ++idlesReturned;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    b.join();
+    plugin.whenCalled = nullptr;
+    // On the test's output (a passing child's stderr is not shown).
+    std::printf("A's longest idle in the storm %lld ms, one close and open alone %lld ms; %d idles, %d of B's closes "
+                "and opens\n",
+                ms(longest), ms(alone), idlesReturned.load(), requests.load());
+    std::fflush(stdout);
+
+    const auto idle = [&] { plugin.dispatch(effEditIdle); };
+    Window editor = 0;
+    if (!pumpUntil([&] { return (editor = editorIn(d, hosts[last])) != 0; }, idle, 10000))
+        return childFails("the editor is not in the window B named last");
+    if (!target.draws(d, plugin, editor)) return childFails("the editor in B's last window draws no panel");
+    if (!d.children(hosts[1 - last]).empty()) return childFails("the other window holds an editor window too");
+    plugin.dispatch(effEditClose);
+    return 0;
+}
+
 }  // namespace x11test

@@ -3,7 +3,9 @@
 // idle is inside an automation or begin-of-edit callback (for ten seconds
 // of rounds), closes and opens the editor over and over while the idle
 // handles a drag (ten seconds), and closes the editor, opens it in a new
-// window or closes the instance while the editor's menu is open. Each case
+// window or closes the instance while the editor's menu is open, hides the
+// window holding the editor while the menu is open, and closes and opens
+// the editor every 20 ms while the idles go on (ten seconds). Each case
 // runs in a child process on an X server of its own, under an alarm: a
 // crash, a sanitizer's report or a call that never returns fails it.
 #include <gtest/gtest.h>
@@ -64,6 +66,11 @@ TEST(TwoThreadHostCalls, ReopenOverAndOverWhileTheIdleDrags) {
         [](const std::string& display) { return runReopenWhileDragging(testPlugin(), display, kRunFor); });
 }
 
+TEST(TwoThreadHostCalls, ReopenStormWhileTheHostIdles) {
+    runOnPrivateServer(
+        [](const std::string& display) { return runReopenStormWhileIdling(testPlugin(), display, kRunFor); });
+}
+
 class CallWhileMenuIsOpen : public testing::TestWithParam<FromB> {};
 
 TEST_P(CallWhileMenuIsOpen, TheMenuEndsAndTheCallIsCarriedOut) {
@@ -75,5 +82,17 @@ TEST_P(CallWhileMenuIsOpen, TheMenuEndsAndTheCallIsCarriedOut) {
 INSTANTIATE_TEST_SUITE_P(TwoThreadHostCalls, CallWhileMenuIsOpen,
                          testing::Values(FromB::CloseEditor, FromB::OpenInNewWindow, FromB::CloseInstance),
                          [](const testing::TestParamInfo<FromB>& info) { return std::string(nameOf(info.param)); });
+
+class HideWhileMenuIsOpen : public testing::TestWithParam<Hide> {};
+
+TEST_P(HideWhileMenuIsOpen, TheMenuEndsAndTheEditorDrawsWhenShownAgain) {
+    const Hide hide = GetParam();
+    runOnPrivateServer(
+        [&](const std::string& display) { return runHideWhileMenuIsOpen(testPlugin(), hide, display); });
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoThreadHostCalls, HideWhileMenuIsOpen,
+                         testing::Values(Hide::UnmapHolder, Hide::UnmapHoldersParent, Hide::DestroyHolder),
+                         [](const testing::TestParamInfo<Hide>& info) { return std::string(nameOf(info.param)); });
 
 }  // namespace
