@@ -7,6 +7,10 @@
 // Caps Lock and Num Lock choose a key's symbol as the desktop chooses it,
 // and a layout switched while the editor is open is followed.
 //
+// A key event another client sent (a host forwarding keys with
+// XSendEvent) is read with the modifiers and group of its own state field:
+// the keyboard was not pressed, so the server's state says nothing of it.
+//
 // With Control or Alt held, a key whose symbol is no Latin letter (the
 // Russian group active, say) is read as the Latin letter of the first group
 // that has one there, so shortcuts work whatever layout is active.
@@ -39,7 +43,7 @@ public:
     // or virtual key, and the Shift, Alt and Control it came with; false
     // for keys the panel has no use for (lone modifiers, dead keys,
     // symbols outside Latin-1 without a virtual key).
-    bool read(const xcb_key_press_event_t& event, VSTGUI::VstKeyCode& key) const;
+    bool read(const xcb_key_press_event_t& event, VSTGUI::VstKeyCode& key);
     // The symbol key `code` gives in the keyboard's present state; 0 when
     // it gives none or no key is read.
     unsigned long keysym(xcb_keycode_t code) const;
@@ -55,6 +59,7 @@ private:
     xkb_context* context = nullptr;
     xkb_keymap* keymap = nullptr;
     xkb_state* state = nullptr;
+    xkb_state* sentState = nullptr;   // a sent event's own modifiers and group
     int32_t device = -1;
     uint8_t firstEvent = 0;   // the extension's events' type
 };
