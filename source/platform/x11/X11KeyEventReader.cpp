@@ -79,11 +79,15 @@ X11KeyEventReader::~X11KeyEventReader() {
 
 bool X11KeyEventReader::load() {
     unload();
+    stale = false;
+    ++loads;
     xcb_connection_t* c = connection.get();
     keymap = xkb_x11_keymap_new_from_device(context, c, device, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (keymap) state = xkb_x11_state_new_from_device(keymap, c, device);
     if (state) sentState = xkb_state_new(keymap);
     if (!sentState) unload();
+    if (state && stateWhileStale) apply(lastState);
+    stateWhileStale = false;
     return state != nullptr;
 }
 
@@ -96,6 +100,17 @@ void X11KeyEventReader::unload() {
     keymap = nullptr;
 }
 
+void X11KeyEventReader::apply(const StateMask& m) {
+    // The groups come signed; xkbcommon wraps their sum into the layouts.
+    xkb_state_update_mask(state, m.baseMods, m.latchedMods, m.lockedMods, static_cast<xkb_layout_index_t>(m.baseGroup),
+                          static_cast<xkb_layout_index_t>(m.latchedGroup),
+                          static_cast<xkb_layout_index_t>(m.lockedGroup));
+}
+
+void X11KeyEventReader::settle() {
+    if (stale && !connection.lost()) load();
+}
+
 bool X11KeyEventReader::follow(const xcb_generic_event_t& event) {
     if (!context || (event.response_type & kEventType) != firstEvent) return false;
     const auto& head = reinterpret_cast<const XkbEventHead&>(event);
@@ -103,17 +118,22 @@ bool X11KeyEventReader::follow(const xcb_generic_event_t& event) {
     switch (head.xkbType) {
         case XCB_XKB_NEW_KEYBOARD_NOTIFY:
             if (reinterpret_cast<const xcb_xkb_new_keyboard_notify_event_t&>(event).changed &
-                XCB_XKB_NKN_DETAIL_KEYCODES)
-                load();
+                XCB_XKB_NKN_DETAIL_KEYCODES) {
+                ++notifications;
+                stale = true;
+            }
             break;
-        case XCB_XKB_MAP_NOTIFY: load(); break;
+        case XCB_XKB_MAP_NOTIFY:
+            ++notifications;
+            stale = true;
+            break;
         case XCB_XKB_STATE_NOTIFY: {
-            if (!state) break;
             const auto& s = reinterpret_cast<const xcb_xkb_state_notify_event_t&>(event);
-            // The groups come signed; xkbcommon wraps their sum into the layouts.
-            xkb_state_update_mask(state, s.baseMods, s.latchedMods, s.lockedMods,
-                                  static_cast<xkb_layout_index_t>(s.baseGroup),
-                                  static_cast<xkb_layout_index_t>(s.latchedGroup), s.lockedGroup);
+            lastState = StateMask{s.baseMods, s.latchedMods, s.lockedMods, s.baseGroup, s.latchedGroup, s.lockedGroup};
+            if (stale)
+                stateWhileStale = true;
+            else if (state)
+                apply(lastState);
             break;
         }
         default: break;
@@ -121,7 +141,8 @@ bool X11KeyEventReader::follow(const xcb_generic_event_t& event) {
     return true;
 }
 
-unsigned long X11KeyEventReader::keysym(xcb_keycode_t code) const {
+unsigned long X11KeyEventReader::keysym(xcb_keycode_t code) {
+    settle();
     return state ? xkb_state_key_get_one_sym(state, code) : 0;
 }
 
@@ -136,6 +157,7 @@ unsigned long X11KeyEventReader::shortcutLetter(xcb_keycode_t code, unsigned lon
 }
 
 bool X11KeyEventReader::read(const xcb_key_press_event_t& event, VSTGUI::VstKeyCode& key) {
+    settle();
     if (!state) return false;
     // The state's symbol has the group, the level (AltGr and Mode_switch
     // choose one, and are no modifiers of the panel's) and the locks applied.
