@@ -5,8 +5,8 @@
 # editor's window) and runs them, as the table below lists them. A race
 # report or a failed test fails a program. Every program runs whatever the
 # others did; the end names each one that failed or did not run (its build
-# failed), and then the exit status is non-zero. The other window tests
-# stay out: they use no second thread.
+# failed), and then the exit status is non-zero. The window tests among
+# them start X servers of their own; the other window tests stay out.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
