@@ -3,14 +3,13 @@
 // modifiers and the layout group of the event's own state field, whatever
 // the keyboard's state on the server, which the sent keys never touch.
 // Each case runs in a child process on an X server of its own, sets its
-// layouts there with setxkbmap and sends one key press to the window.
+// layouts there with setxkbmap, sends one key press to the window and then
+// presses the same key for real.
 #include <gtest/gtest.h>
 
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -79,6 +78,16 @@ GotKey lookedUp(XKeyEvent event) {
     return GotKey{key.character, key.virt, key.modifier};
 }
 
+// 1 when the keys the panel got before the Escape are not `expected` alone.
+int differs(const char* what, const std::vector<GotKey>& got, const GotKey& expected) {
+    const GotKey first = got.empty() ? GotKey{kNoKey, 0, 0} : got.front();
+    if (got.size() <= 1 && first == expected) return 0;
+    std::cerr << what << ": the panel got";
+    for (const GotKey& g : got) std::cerr << " [" << g << "]";
+    std::cerr << " expected [" << expected << "]\n";
+    return 1;
+}
+
 int sendKey(const SentKeyCase& c, const std::string& display) {
     alarm(120);
     setenv("DISPLAY", display.c_str(), 1);
@@ -88,23 +97,26 @@ int sendKey(const SentKeyCase& c, const std::string& display) {
     Display* d = host.get();
     KeyedWindow window(host);
     if (!window.open()) return childFails("the window did not open");
-    XKeyEvent event = sentKeyPress(d, static_cast<Window>(window.editorWindow().windowId()), c.key, c.state);
+    const auto target = static_cast<Window>(window.editorWindow().windowId());
+    XKeyEvent event = sentKeyPress(d, target, c.key, c.state);
     const GotKey lookup = lookedUp(event);
     int failures = 0;
     if (!(lookup == c.expected)) {
         std::cerr << "XLookupString reads [" << lookup << "] expected [" << c.expected << "]\n";
         ++failures;
     }
-    XSendEvent(d, event.window, False, KeyPressMask, reinterpret_cast<XEvent*>(&event));
+    // A first key makes XTest's keyboard the one in use, so that no new
+    // keyboard's notification (which reloads the state) comes between the keys.
     std::vector<GotKey> got;
-    if (!window.keysUpToEscape(d, got)) return childFails("the Escape after the key never came");
-    const GotKey first = got.empty() ? GotKey{kNoKey, 0, 0} : got.front();
-    if (got.size() > 1 || !(first == c.expected)) {
-        std::cerr << "the panel got";
-        for (const GotKey& g : got) std::cerr << " [" << g << "]";
-        std::cerr << " expected [" << c.expected << "]\n";
-        ++failures;
-    }
+    if (!window.keysUpToEscape(d, got)) return childFails("the first Escape never came");
+    XSendEvent(d, target, False, KeyPressMask, reinterpret_cast<XEvent*>(&event));
+    if (!window.keysUpToEscape(d, got)) return childFails("the Escape after the sent key never came");
+    failures += differs("the sent key", got, c.expected);
+    // The server's state was left alone: the key pressed for real, with no
+    // modifier held, reads as the first group has it.
+    tapKey(d, c.key);
+    if (!window.keysUpToEscape(d, got)) return childFails("the Escape after the pressed key never came");
+    failures += differs("the key pressed after it", got, lookedUp(sentKeyPress(d, target, c.key, 0)));
     return failures ? 1 : 0;
 }
 
@@ -113,7 +125,8 @@ class SentKeysTest : public testing::TestWithParam<SentKeyCase> {};
 TEST_P(SentKeysTest, ThePanelReadsASentKeyWithTheEventsOwnModifiersAndGroup) {
     if (!keyboardLayoutsSettable()) GTEST_SKIP() << "no setxkbmap";
     const SentKeyCase& c = GetParam();
-    expectChildPassesOnPrivateServer({"640x480x24"}, [&](const PrivateXServer& server) { return sendKey(c, server.name()); });
+    expectChildPassesOnPrivateServer({"640x480x24"},
+                                     [&](const PrivateXServer& server) { return sendKey(c, server.name()); });
 }
 
 INSTANTIATE_TEST_SUITE_P(SentKeys, SentKeysTest, testing::ValuesIn(sentKeyCases()),
