@@ -3,7 +3,7 @@
 #   1. the normal build with warnings as errors (build-test/), all tests (GUI tests under Xvfb);
 #   2. the Release build (-O3, what packagers and most users build; build-release/), all tests;
 #   3. the normal build's tests under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/);
-#   4. the engine, MIDI and editor tests under ThreadSanitizer (scripts/tsan.sh, build-tsan/);
+#   4. the engine, MIDI and editor tests and a host's threads under ThreadSanitizer (scripts/tsan.sh, build-tsan/);
 #   5. the fuzz targets, each for a short bounded time (clang, libFuzzer; build-fuzz/).
 # Every build has a folder of its own, and build/ is left alone: it is what
 # scripts/main.sh built and installed (Release without warnings as errors,
@@ -114,18 +114,22 @@ echo "== tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   tests_after "$built" "tests under sanitizers" build-asan
 
-echo "== ThreadSanitizer: the engine, MIDI and editor tests with a rendering thread"
+echo "== ThreadSanitizer: the engine, MIDI and editor tests with a rendering thread, and a host's threads"
 tsan_log="$TARVON_TEST_TMP/tsan.log"
 tsan_rc=0
 bash scripts/tsan.sh build-tsan 2>&1 | tee "$tsan_log" || tsan_rc=$?
 for n in $(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\./\1/p' "$tsan_log"); do passed=$((passed + n)); done
 if [ "$tsan_rc" -ne 0 ]; then
-  failed=$((failed + 1))
-  # The failed tests by name; a race report halts its program before
-  # gtest names one, and then the program that was running is named.
-  tsan_failures="$(sed -nE 's/^\[  FAILED  \] ([^ ]+)( \(.*\))?$/\1/p' "$tsan_log" | sort -u | paste -sd ' ' -)"
-  [ -n "$tsan_failures" ] || tsan_failures="$(sed -nE 's/^== (.*)$/in \1/p' "$tsan_log" | tail -n 1)"
-  record "ThreadSanitizer" "$tsan_rc" "$tsan_failures"
+  # tsan.sh names each program that failed (with its failed tests, where
+  # gtest named them before a race report halted it) and each it could not run.
+  tsan_failures="$(sed -nE -e 's/^tsan failed: (.*)$/\1/p' -e 's/^tsan not run: (.*)$/\1 (not run)/p' "$tsan_log")"
+  if [ -n "$tsan_failures" ]; then
+    failed=$((failed + $(wc -l <<<"$tsan_failures")))
+  else
+    failed=$((failed + 1))
+    tsan_failures="tsan.sh ended before naming its runs"
+  fi
+  record "ThreadSanitizer" "$tsan_rc" "$(paste -sd ';' - <<<"$tsan_failures" | sed 's/;/; /g')"
 else
   record "ThreadSanitizer" 0
 fi

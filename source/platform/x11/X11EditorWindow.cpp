@@ -234,7 +234,12 @@ void X11EditorWindow::pumpEvents() {
     // Only what has arrived is taken: the host's idle never waits here.
     while (!unusable() && !stopAsked()) {
         X11Event event = link->nextEvent();
-        if (!event) return;
+        if (!event) {
+            // All that has arrived is read: a layout change's notifications
+            // cost one load of the map.
+            keys->settle();
+            return;
+        }
         handleEvent(*event);
     }
 }

@@ -28,6 +28,9 @@ constexpr uint16_t kStateParts = XCB_XKB_STATE_PART_MODIFIER_BASE | XCB_XKB_STAT
                                  XCB_XKB_STATE_PART_MODIFIER_LOCK | XCB_XKB_STATE_PART_GROUP_BASE |
                                  XCB_XKB_STATE_PART_GROUP_LATCH | XCB_XKB_STATE_PART_GROUP_LOCK;
 constexpr uint8_t kEventType = 0x7f;   // without the bit of events another client sent
+constexpr uint8_t kSentBit = 0x80;
+constexpr uint16_t kRealModifiers = 0xff;   // Shift, Lock, Control, Mod1 to Mod5
+constexpr unsigned kGroupShift = 13, kGroupBits = 3;
 
 // What every XKB event starts with.
 struct XkbEventHead {
@@ -76,18 +79,36 @@ X11KeyEventReader::~X11KeyEventReader() {
 
 bool X11KeyEventReader::load() {
     unload();
+    stale = false;
+    ++loads;
     xcb_connection_t* c = connection.get();
     keymap = xkb_x11_keymap_new_from_device(context, c, device, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (keymap) state = xkb_x11_state_new_from_device(keymap, c, device);
-    if (!state) unload();
+    if (state) sentState = xkb_state_new(keymap);
+    if (!sentState) unload();
+    if (state && stateWhileStale) apply(lastState);
+    stateWhileStale = false;
     return state != nullptr;
 }
 
 void X11KeyEventReader::unload() {
+    if (sentState) xkb_state_unref(sentState);
     if (state) xkb_state_unref(state);
     if (keymap) xkb_keymap_unref(keymap);
+    sentState = nullptr;
     state = nullptr;
     keymap = nullptr;
+}
+
+void X11KeyEventReader::apply(const StateMask& m) {
+    // The groups come signed; xkbcommon wraps their sum into the layouts.
+    xkb_state_update_mask(state, m.baseMods, m.latchedMods, m.lockedMods, static_cast<xkb_layout_index_t>(m.baseGroup),
+                          static_cast<xkb_layout_index_t>(m.latchedGroup),
+                          static_cast<xkb_layout_index_t>(m.lockedGroup));
+}
+
+void X11KeyEventReader::settle() {
+    if (stale && !connection.lost()) load();
 }
 
 bool X11KeyEventReader::follow(const xcb_generic_event_t& event) {
@@ -97,17 +118,22 @@ bool X11KeyEventReader::follow(const xcb_generic_event_t& event) {
     switch (head.xkbType) {
         case XCB_XKB_NEW_KEYBOARD_NOTIFY:
             if (reinterpret_cast<const xcb_xkb_new_keyboard_notify_event_t&>(event).changed &
-                XCB_XKB_NKN_DETAIL_KEYCODES)
-                load();
+                XCB_XKB_NKN_DETAIL_KEYCODES) {
+                ++notifications;
+                stale = true;
+            }
             break;
-        case XCB_XKB_MAP_NOTIFY: load(); break;
+        case XCB_XKB_MAP_NOTIFY:
+            ++notifications;
+            stale = true;
+            break;
         case XCB_XKB_STATE_NOTIFY: {
-            if (!state) break;
             const auto& s = reinterpret_cast<const xcb_xkb_state_notify_event_t&>(event);
-            // The groups come signed; xkbcommon wraps their sum into the layouts.
-            xkb_state_update_mask(state, s.baseMods, s.latchedMods, s.lockedMods,
-                                  static_cast<xkb_layout_index_t>(s.baseGroup),
-                                  static_cast<xkb_layout_index_t>(s.latchedGroup), s.lockedGroup);
+            lastState = StateMask{s.baseMods, s.latchedMods, s.lockedMods, s.baseGroup, s.latchedGroup, s.lockedGroup};
+            if (stale)
+                stateWhileStale = true;
+            else if (state)
+                apply(lastState);
             break;
         }
         default: break;
@@ -115,7 +141,8 @@ bool X11KeyEventReader::follow(const xcb_generic_event_t& event) {
     return true;
 }
 
-unsigned long X11KeyEventReader::keysym(xcb_keycode_t code) const {
+unsigned long X11KeyEventReader::keysym(xcb_keycode_t code) {
+    settle();
     return state ? xkb_state_key_get_one_sym(state, code) : 0;
 }
 
@@ -129,11 +156,20 @@ unsigned long X11KeyEventReader::shortcutLetter(xcb_keycode_t code, unsigned lon
     return sym;
 }
 
-bool X11KeyEventReader::read(const xcb_key_press_event_t& event, VSTGUI::VstKeyCode& key) const {
+bool X11KeyEventReader::read(const xcb_key_press_event_t& event, VSTGUI::VstKeyCode& key) {
+    settle();
     if (!state) return false;
     // The state's symbol has the group, the level (AltGr and Mode_switch
     // choose one, and are no modifiers of the panel's) and the locks applied.
-    unsigned long sym = xkb_state_key_get_one_sym(state, event.detail);
+    // A sent event's state field holds its real modifiers and, in bits 13
+    // and 14, its group, as a core event carries them.
+    xkb_state* from = state;
+    if (event.response_type & kSentBit) {
+        xkb_state_update_mask(sentState, event.state & kRealModifiers, 0, 0, 0, 0,
+                              (event.state >> kGroupShift) & kGroupBits);
+        from = sentState;
+    }
+    unsigned long sym = xkb_state_key_get_one_sym(from, event.detail);
     if ((event.state & (ControlMask | Mod1Mask)) && !isLatinLetter(sym)) sym = shortcutLetter(event.detail, sym);
     const char typed[2] = {static_cast<char>(x11KeysymCharacter(sym)), 0};
     return x11KeyToKeyCode(sym, typed, typed[0] ? 1 : 0, event.state, key);

@@ -18,16 +18,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "EmbeddingHost.h"
 #include "KeyboardLayouts.h"
+#include "KeyedWindow.h"
 #include "PrivateXServer.h"
-#include "platform/gui/CFrame.h"
-#include "platform/x11/X11EditorWindow.h"
 #include "platform/x11/X11Keys.h"
 
 namespace {
@@ -41,23 +38,8 @@ enum Place : unsigned {
     kNumLock = 77, kKeypad7 = 79, kLessGreater = 94, kAltGr = 108,
 };
 
-constexpr int kNone = -1;   // the key reaches the panel as no key
-constexpr int kWidth = 200, kHeight = 100;
-
-// What the panel got for a key press.
-struct Got {
-    int character;   // kNone: no key at all
-    int virt;
-    int modifier;
-};
-bool operator==(const Got& a, const Got& b) {
-    return a.character == b.character && (a.character == kNone || (a.virt == b.virt && a.modifier == b.modifier));
-}
-std::ostream& operator<<(std::ostream& os, const Got& g) {
-    if (g.character == kNone) return os << "no key";
-    return os << "character 0x" << std::hex << g.character << " virtual key " << std::dec << g.virt << " modifier "
-              << g.modifier;
-}
+constexpr int kNone = kNoKey;
+using Got = GotKey;
 
 // One key pressed, with what comes before it.
 struct Stroke {
@@ -76,61 +58,7 @@ struct LayoutCase {
 };
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
-void tap(Display* d, unsigned key) {
-    XTestFakeKeyEvent(d, key, True, CurrentTime);
-    XTestFakeKeyEvent(d, key, False, CurrentTime);
-}
-
-// The editor's window in a host window of `host`, showing a frame of its own,
-// with the key presses it hands on gathered.
-class KeyedWindow {
-public:
-    explicit KeyedWindow(TestDisplay& host) {
-        const Window parent = host.makeHostWindow(0, 0, kWidth, kHeight);
-        window = X11EditorWindow::create(parent, kWidth, kHeight);
-        if (!window) return;
-        frame = new VSTGUI::CFrame(VSTGUI::CRect(0, 0, kWidth, kHeight));
-        window->attach(frame);
-        window->setKeyHandler([this](VSTGUI::VstKeyCode& key, bool down) {
-            if (down) got.push_back(Got{key.character, key.virt, key.modifier});
-        });
-        XSetInputFocus(host.get(), static_cast<Window>(window->windowId()), RevertToParent, CurrentTime);
-        host.sync();
-    }
-    ~KeyedWindow() {
-        window.reset();
-        if (frame) frame->forget();
-    }
-    KeyedWindow(const KeyedWindow&) = delete;
-    KeyedWindow& operator=(const KeyedWindow&) = delete;
-
-    bool open() const { return window != nullptr; }
-    // What the window handed on before the Escape that follows, once it has
-    // handed on the Escape; false when it never does.
-    bool keysUpToEscape(Display* d, std::vector<Got>& before) {
-        tap(d, kEscape);
-        XSync(d, False);
-        const bool arrived = pumpUntil([&] { return !got.empty() && got.back().virt == VKEY_ESCAPE; },
-                                       [&] { window->pumpEvents(); }, 10000);
-        if (arrived) before.assign(got.begin(), got.end() - 1);
-        got.clear();
-        return arrived;
-    }
-
-    // Taps lock keys; what their own presses hand on (Num Lock is a key of
-    // the panel's) is no stroke's.
-    bool toggle(Display* d, const std::vector<unsigned>& keys) {
-        if (keys.empty()) return true;
-        for (unsigned key : keys) tap(d, key);
-        std::vector<Got> theirs;
-        return keysUpToEscape(d, theirs);
-    }
-
-private:
-    std::unique_ptr<X11EditorWindow> window;
-    VSTGUI::CFrame* frame = nullptr;
-    std::vector<Got> got;
-};
+void tap(Display* d, unsigned key) { tapKey(d, key); }
 
 int pressStrokes(const LayoutCase& c, const std::string& display) {
     alarm(120);
