@@ -6,31 +6,27 @@
 // meanwhile), and the next call, on another thread, carries it out first.
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/vst/AEffEditor.h"
+#include "RecordingEditor.h"
 #include "platform/vst/EditorCallGate.h"
 
 namespace {
 
-struct Step {
-    std::string what;
-    std::thread::id thread;
-};
+using vsttest::callFromBWhileAIdles;
+using vsttest::RecordingEditor;
+using vsttest::Step;
 
-// An editor that records its steps; its first idle waits until the test
-// lets it go on, and an open may run what the test gives it (another
+// A recording editor whose first idle is held, that names the host's window
+// it opens in, and whose open may run what the test gives it (another
 // thread's call while the open runs).
-class RecordingEditor : public AEffEditor {
+class WindowNamingEditor : public RecordingEditor {
 public:
     bool open(void* parent) override {
-        record(std::string("open ") + nameOf(parent));
-        AEffEditor::open(parent);
+        RecordingEditor::open(parent);
         if (duringOpen) {
             auto once = std::move(duringOpen);
             duringOpen = nullptr;
@@ -38,61 +34,17 @@ public:
         }
         return true;
     }
-    void close() override {
-        record("close");
-        AEffEditor::close();
-    }
-    void idle() override {
-        record("idle");
-        std::unique_lock<std::mutex> held(lock);
-        if (inside) return;   // only the first idle waits
-        inside = true;
-        changed.notify_all();
-        changed.wait(held, [this] { return released; });
-    }
-    bool onKeyDown(VstKeyCode&) override {
-        record("key");
-        return true;
-    }
-
-    void waitUntilInside() {
-        std::unique_lock<std::mutex> held(lock);
-        changed.wait(held, [this] { return inside; });
-    }
-    void release() {
-        std::lock_guard<std::mutex> held(lock);
-        released = true;
-        changed.notify_all();
-    }
-    std::vector<Step> steps() {
-        std::lock_guard<std::mutex> held(lock);
-        return done;
-    }
-    void forgetSteps() {
-        std::lock_guard<std::mutex> held(lock);
-        done.clear();
-    }
 
     int windows[4] = {};   // the host's windows: the first, then three more
     std::function<void()> duringOpen;
 
-private:
-    const char* nameOf(void* parent) const {
+protected:
+    std::string openStep(void* parent) const override {
         static const char* const names[] = {"w0", "w1", "w2", "w3"};
         for (int i = 0; i < 4; ++i)
-            if (parent == &windows[i]) return names[i];
-        return "?";
+            if (parent == &windows[i]) return std::string("open ") + names[i];
+        return "open ?";
     }
-    void record(const std::string& what) {
-        std::lock_guard<std::mutex> held(lock);
-        done.push_back({what, std::this_thread::get_id()});
-    }
-
-    std::mutex lock;
-    std::condition_variable changed;
-    bool inside = false;
-    bool released = false;
-    std::vector<Step> done;
 };
 
 // What B asks while the open A carries out for it runs.
@@ -115,7 +67,7 @@ class EditorCallGateRounds : public testing::TestWithParam<RoundCase> {};
 TEST_P(EditorCallGateRounds, ACallCarriesOutOneCloseAndOneOpenForOthers) {
     const RoundCase& c = GetParam();
     EditorCallGate gate;
-    RecordingEditor editor;
+    WindowNamingEditor editor;
     ASSERT_TRUE(gate.open(editor, &editor.windows[0]));
     editor.forgetSteps();
 
@@ -129,13 +81,8 @@ TEST_P(EditorCallGateRounds, ACallCarriesOutOneCloseAndOneOpenForOthers) {
         });
         b2.join();
     };
-    std::thread a([&] { gate.idle(editor); });
-    const std::thread::id aThread = a.get_id();
-    editor.waitUntilInside();
-    std::thread b([&] { gate.open(editor, &editor.windows[1]); });
-    b.join();
-    editor.release();
-    a.join();
+    const std::thread::id aThread =
+        callFromBWhileAIdles(gate, editor, [&] { gate.open(editor, &editor.windows[1]); });
 
     // A returned after one close and one open, those of B's first request.
     std::vector<Step> steps = editor.steps();
@@ -185,9 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
 // where it names (or not at all, for a close), and nothing is left noted.
 TEST(EditorCallGateRounds, ARequestDuringTheRoundsCloseIsTakenIntoTheRound) {
     EditorCallGate gate;
-    struct ClosingEditor : RecordingEditor {
+    struct ClosingEditor : WindowNamingEditor {
         void close() override {
-            RecordingEditor::close();
+            WindowNamingEditor::close();
             if (duringClose) {
                 auto once = std::move(duringClose);
                 duringClose = nullptr;
@@ -202,12 +149,7 @@ TEST(EditorCallGateRounds, ARequestDuringTheRoundsCloseIsTakenIntoTheRound) {
         std::thread b2([&] { gate.open(editor, &editor.windows[2]); });
         b2.join();
     };
-    std::thread a([&] { gate.idle(editor); });
-    editor.waitUntilInside();
-    std::thread b([&] { gate.open(editor, &editor.windows[1]); });
-    b.join();
-    editor.release();
-    a.join();
+    callFromBWhileAIdles(gate, editor, [&] { gate.open(editor, &editor.windows[1]); });
     const std::vector<Step> steps = editor.steps();
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_EQ(steps[1].what, "close");

@@ -6,80 +6,41 @@
 // moment B's call has returned. With no call running, B's calls go through.
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/vst/AEffEditor.h"
+#include "RecordingEditor.h"
 #include "platform/vst/EditorCallGate.h"
 
 namespace {
 
-// What the editor did, and on which thread.
-struct Step {
-    std::string what;
-    std::thread::id thread;
-};
+using vsttest::callFromBWhileAIdles;
+using vsttest::RecordingEditor;
+using vsttest::Step;
 
-// An editor whose idle waits, inside the call, until the test lets it go on.
-class WaitingEditor : public AEffEditor {
+// A recording editor whose every idle waits, inside the call, until the test
+// lets it go on, and notes whether the gate had a close noted as it returns.
+class WaitingEditor : public RecordingEditor {
 public:
-    explicit WaitingEditor(EditorCallGate& calls) : gate(calls) {}
+    explicit WaitingEditor(EditorCallGate& calls) : RecordingEditor(Held::EveryIdle), gate(calls) {}
 
-    bool open(void* parent) override {
-        record(parent == newWindow ? "open in the new window" : "open");
-        AEffEditor::open(parent);
-        return true;
-    }
-    void close() override {
-        record("close");
-        AEffEditor::close();
-    }
     void idle() override {
-        record("idle");
-        std::unique_lock<std::mutex> held(lock);
-        inside = true;
-        changed.notify_all();
-        changed.wait(held, [this] { return released; });
+        RecordingEditor::idle();
         closeNotedBeforeReturn = gate.closeNoted();
-    }
-    bool onKeyDown(VstKeyCode&) override {
-        record("key");
-        return true;
-    }
-
-    void waitUntilInside() {
-        std::unique_lock<std::mutex> held(lock);
-        changed.wait(held, [this] { return inside; });
-    }
-    void release() {
-        std::lock_guard<std::mutex> held(lock);
-        released = true;
-        changed.notify_all();
-    }
-    std::vector<Step> steps() {
-        std::lock_guard<std::mutex> held(lock);
-        return done;
     }
 
     int window = 0;
     void* const newWindow = &window;
     bool closeNotedBeforeReturn = false;
 
-private:
-    void record(const char* what) {
-        std::lock_guard<std::mutex> held(lock);
-        done.push_back({what, std::this_thread::get_id()});
+protected:
+    std::string openStep(void* parent) const override {
+        return parent == newWindow ? "open in the new window" : "open";
     }
 
+private:
     EditorCallGate& gate;
-    std::mutex lock;
-    std::condition_variable changed;
-    bool inside = false;
-    bool released = false;
-    std::vector<Step> done;
 };
 
 enum class FromB { CloseEditor, OpenInNewWindow, CloseInstance, Idle, Key };
@@ -115,14 +76,9 @@ TEST_P(EditorCallGateThreads, BsCallIsCarriedOutOnlyByTheRunningThread) {
     int host = 0;
     ASSERT_TRUE(gate.open(editor, &host));
 
-    std::thread a([&] { gate.idle(editor); });
-    const std::thread::id aThread = a.get_id();
-    editor.waitUntilInside();
     int answer = -1;
-    std::thread b([&] { answer = callFromB(gate, editor, c.call); });
-    b.join();   // B's call returns while A is still inside its idle
-    editor.release();
-    a.join();
+    const std::thread::id aThread =
+        callFromBWhileAIdles(gate, editor, [&] { answer = callFromB(gate, editor, c.call); });
 
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(editor.closeNotedBeforeReturn, c.noted);

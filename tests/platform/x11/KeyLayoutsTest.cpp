@@ -13,10 +13,8 @@
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -61,14 +59,10 @@ void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 void tap(Display* d, unsigned key) { tapKey(d, key); }
 
 int pressStrokes(const LayoutCase& c, const std::string& display) {
-    alarm(120);
-    setenv("DISPLAY", display.c_str(), 1);
-    if (!setKeyboardLayouts(display, c.layout)) return childFails("setxkbmap failed");
-    TestDisplay host(display.c_str());
-    if (!host.get()) return childFails("no display");
-    Display* d = host.get();
-    KeyedWindow window(host);
-    if (!window.open()) return childFails("the window did not open");
+    KeyedWindowChild child(display, c.layout);
+    if (child.failure) return childFails(child.failure);
+    Display* d = child.host->get();
+    KeyedWindow& window = *child.window;
     int failures = 0;
     for (size_t i = 0; i < c.strokes.size(); ++i) {
         const Stroke& s = c.strokes[i];
@@ -155,14 +149,10 @@ bool lookedUp(Display* d, unsigned code, VSTGUI::VstKeyCode& key) {
 }
 
 int compareWithXLookup(const std::string& display) {
-    alarm(120);
-    setenv("DISPLAY", display.c_str(), 1);
-    if (!setKeyboardLayouts(display, "us")) return childFails("setxkbmap failed");
-    TestDisplay host(display.c_str());
-    if (!host.get()) return childFails("no display");
-    Display* d = host.get();
-    KeyedWindow window(host);
-    if (!window.open()) return childFails("the window did not open");
+    KeyedWindowChild child(display, "us");
+    if (child.failure) return childFails(child.failure);
+    Display* d = child.host->get();
+    KeyedWindow& window = *child.window;
     struct Locks { std::vector<unsigned> toggles, held; };
     const Locks states[] = {{{}, {}}, {{}, {kShift}}, {{kCapsLock}, {}}, {{kCapsLock}, {kShift}},
                             {{kNumLock}, {}}, {{kNumLock}, {kShift}}};

@@ -1,6 +1,11 @@
 #include "KeyedWindow.h"
 
 #include <X11/extensions/XTest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "KeyboardLayouts.h"
 
 #include "platform/gui/CFrame.h"
 #include "platform/x11/X11Keys.h"
@@ -55,6 +60,22 @@ bool KeyedWindow::toggle(Display* d, const std::vector<unsigned>& keys) {
     for (unsigned key : keys) tapKey(d, key);
     std::vector<GotKey> theirs;
     return keysUpToEscape(d, theirs);
+}
+
+KeyedWindowChild::KeyedWindowChild(const std::string& display, const char* layouts) {
+    alarm(120);
+    setenv("DISPLAY", display.c_str(), 1);
+    if (!setKeyboardLayouts(display, layouts)) {
+        failure = "setxkbmap failed";
+        return;
+    }
+    host = std::make_unique<TestDisplay>(display.c_str());
+    if (!host->get()) {
+        failure = "no display";
+        return;
+    }
+    window = std::make_unique<KeyedWindow>(*host);
+    if (!window->open()) failure = "the window did not open";
 }
 
 }  // namespace x11test

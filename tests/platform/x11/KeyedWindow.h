@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "EmbeddingHost.h"
@@ -52,6 +53,18 @@ private:
     std::unique_ptr<X11EditorWindow> window;
     VSTGUI::CFrame* frame = nullptr;
     std::vector<GotKey> got;
+};
+
+// The start of a key test's child on an X server of its own: an alarm that
+// ends the child should it hang, the keyboard set to `layouts` (setxkbmap's),
+// then the host's connection and the keyed window on it. `failure` says
+// what went wrong instead.
+struct KeyedWindowChild {
+    KeyedWindowChild(const std::string& display, const char* layouts);
+
+    std::unique_ptr<TestDisplay> host;
+    std::unique_ptr<KeyedWindow> window;
+    const char* failure = nullptr;
 };
 
 }  // namespace x11test

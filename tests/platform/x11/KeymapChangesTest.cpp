@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <X11/extensions/XTest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -36,14 +34,10 @@ struct Stroke {
 };
 
 int switchLayoutsThenType(const std::string& display) {
-    alarm(120);
-    setenv("DISPLAY", display.c_str(), 1);
-    if (!setKeyboardLayouts(display, "us")) return childFails("setxkbmap failed");
-    TestDisplay host(display.c_str());
-    if (!host.get()) return childFails("no display");
-    Display* d = host.get();
-    KeyedWindow window(host);
-    if (!window.open()) return childFails("the window did not open");
+    KeyedWindowChild child(display, "us");
+    if (child.failure) return childFails(child.failure);
+    Display* d = child.host->get();
+    KeyedWindow& window = *child.window;
     X11KeyEventReader& reader = window.editorWindow().keyReader();
     const unsigned loadsBefore = reader.keymapLoads(), notificationsBefore = reader.keymapNotifications();
     // Ends on de, whose keys differ from us's. The host's idle comes less

@@ -8,9 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xutil.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -89,14 +87,10 @@ int differs(const char* what, const std::vector<GotKey>& got, const GotKey& expe
 }
 
 int sendKey(const SentKeyCase& c, const std::string& display) {
-    alarm(120);
-    setenv("DISPLAY", display.c_str(), 1);
-    if (!setKeyboardLayouts(display, c.layouts)) return childFails("setxkbmap failed");
-    TestDisplay host(display.c_str());
-    if (!host.get()) return childFails("no display");
-    Display* d = host.get();
-    KeyedWindow window(host);
-    if (!window.open()) return childFails("the window did not open");
+    KeyedWindowChild child(display, c.layouts);
+    if (child.failure) return childFails(child.failure);
+    Display* d = child.host->get();
+    KeyedWindow& window = *child.window;
     const auto target = static_cast<Window>(window.editorWindow().windowId());
     XKeyEvent event = sentKeyPress(d, target, c.key, c.state);
     const GotKey lookup = lookedUp(event);

@@ -103,6 +103,50 @@ struct OpenedEditor {
 
 inline bool timeUp(std::chrono::steady_clock::time_point end) { return std::chrono::steady_clock::now() >= end; }
 
+inline long long inMs(std::chrono::steady_clock::duration t) {
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(t).count());
+}
+
+// Clicks the editor's control that opens its pop-up menu.
+inline void clickMenuControl(TestDisplay& d, const TwoThreadTarget& target, Window editor) {
+    int x = 0, y = 0;
+    d.toRoot(editor, target.menuX, target.menuY, x, y);
+    d.movePointer(x, y);
+    d.button(1, true);
+    d.button(1, false);
+    d.sync();
+}
+
+// The menu's windows, once it is up as `u` sees it. When it never opens the
+// child leaves at once: A may sit in its idle for good.
+inline std::vector<Window> menuOnceUp(TestDisplay& u) {
+    std::vector<Window> menus;
+    if (!waitForMenus(u, 1, menus)) {
+        std::fprintf(stderr, "the menu did not open\n");
+        _exit(1);
+    }
+    return menus;
+}
+
+// Whether the menu's windows have gone. They are looked for among the
+// root's children only: asking a window that has just gone for its name
+// would be an X error.
+inline bool menuWindowsGone(TestDisplay& u, const std::vector<Window>& menus) {
+    const std::vector<Window> top = u.children(DefaultRootWindow(u.get()));
+    return std::none_of(menus.begin(), menus.end(),
+                        [&](Window m) { return std::find(top.begin(), top.end(), m) != top.end(); });
+}
+
+// Opens the editor in a new host window at (60, 60); whether it draws
+// there (then it is closed again).
+inline bool opensAgainAndDraws(TestDisplay& d, PluginInstance& plugin, const TwoThreadTarget& target) {
+    Window again = 0;
+    const Window editor = openIn(d, plugin, target, again, 60, 60);
+    if (!editor || !target.draws(d, plugin, editor)) return false;
+    plugin.dispatch(effEditClose);
+    return true;
+}
+
 // Presses the knob, drags it up and down and lets it go, then clicks it a
 // few times, every event sent before A's next idle reads any: the editor
 // handles them in one pump, and each click makes a request that waits for
@@ -239,11 +283,7 @@ inline int runCallWhileMenuIsOpen(const TwoThreadTarget& target, FromB call, con
     Signal finished;
     std::thread b([&] {
         TestDisplay u(display.c_str());
-        std::vector<Window> menus;
-        if (!waitForMenus(u, 1, menus)) {
-            std::fprintf(stderr, "the menu did not open\n");
-            _exit(1);
-        }
+        const std::vector<Window> menus = menuOnceUp(u);
         const auto asked = std::chrono::steady_clock::now();
         switch (call) {
             case FromB::CloseEditor: plugin.dispatch(effEditClose); break;
@@ -255,29 +295,15 @@ inline int runCallWhileMenuIsOpen(const TwoThreadTarget& target, FromB call, con
         }
         // The menu's loop looks at least every tenth of a second; what is
         // waited for here is the menu itself, however busy the machine.
-        // Its windows are looked for among the root's children only: asking
-        // a window that has just gone for its name would be an X error.
-        const auto menuGone = [&] {
-            const std::vector<Window> top = u.children(DefaultRootWindow(u.get()));
-            return std::none_of(menus.begin(), menus.end(),
-                                [&](Window m) { return std::find(top.begin(), top.end(), m) != top.end(); });
-        };
-        if (!pumpUntil(menuGone, [] {}, 10000)) {
+        if (!pumpUntil([&] { return menuWindowsGone(u, menus); }, [] {}, 10000)) {
             std::fprintf(stderr, "the menu stays after B's %s\n", nameOf(call));
             _exit(1);   // A sits in the menu for good
         }
-        const auto gone = std::chrono::steady_clock::now() - asked;
-        std::fprintf(stderr, "the menu went %lld ms after B's %s\n",
-                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(gone).count()),
+        std::fprintf(stderr, "the menu went %lld ms after B's %s\n", inMs(std::chrono::steady_clock::now() - asked),
                      nameOf(call));
         finished.raise();
     });
-    int x = 0, y = 0;
-    d.toRoot(editor, target.menuX, target.menuY, x, y);
-    d.movePointer(x, y);
-    d.button(1, true);
-    d.button(1, false);
-    d.sync();
+    clickMenuControl(d, target, editor);
     const auto idle = [&] {
         if (!instanceClosed) plugin.dispatch(effEditIdle);
     };
@@ -297,11 +323,7 @@ inline int runCallWhileMenuIsOpen(const TwoThreadTarget& target, FromB call, con
     }
     PluginInstance another(target.pluginPath.c_str());
     PluginInstance& reopened = call == FromB::CloseInstance ? another : plugin;
-    Window again = 0;
-    const Window editorAgain = openIn(d, reopened, target, again, 60, 60);
-    if (!editorAgain || !target.draws(d, reopened, editorAgain))
-        return childFails("the editor opened again draws no panel");
-    reopened.dispatch(effEditClose);
+    if (!opensAgainAndDraws(d, reopened, target)) return childFails("the editor opened again draws no panel");
     return 0;
 }
 
@@ -339,43 +361,26 @@ inline int runHideWhileMenuIsOpen(const TwoThreadTarget& target, Hide hide, cons
     Signal finished;
     std::thread host([&] {
         TestDisplay u(display.c_str());
-        std::vector<Window> menus;
-        if (!waitForMenus(u, 1, menus)) {
-            std::fprintf(stderr, "the menu did not open\n");
-            _exit(1);
-        }
+        const std::vector<Window> menus = menuOnceUp(u);
         const auto asked = std::chrono::steady_clock::now();
         switch (hide) {
             case Hide::UnmapHolder: u.unmapWindow(holder); break;
             case Hide::UnmapHoldersParent: u.unmapWindow(top); break;
             case Hide::DestroyHolder: u.destroyWindow(holder); break;
         }
-        // Looked for among the root's children only, as the menu's windows
-        // may be gone by the time their names were asked.
         const auto menuGone = [&] {
-            const std::vector<Window> topLevel = u.children(DefaultRootWindow(u.get()));
-            const bool windowsGone = std::none_of(menus.begin(), menus.end(), [&](Window m) {
-                return std::find(topLevel.begin(), topLevel.end(), m) != topLevel.end();
-            });
-            return windowsGone && !u.pointerGrabbedElsewhere() && !u.keyboardGrabbedElsewhere();
+            return menuWindowsGone(u, menus) && !u.pointerGrabbedElsewhere() && !u.keyboardGrabbedElsewhere();
         };
         if (!pumpUntil(menuGone, [] {}, 10000)) {
             std::fprintf(stderr, "the menu or its grabs stay after the host's %s\n", nameOf(hide));
             _exit(1);   // A sits in the menu for good
         }
-        const auto gone = std::chrono::steady_clock::now() - asked;
         std::printf("the menu and its grabs went %lld ms after the host's %s\n",
-                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(gone).count()),
-                    nameOf(hide));
+                    inMs(std::chrono::steady_clock::now() - asked), nameOf(hide));
         std::fflush(stdout);
         finished.raise();
     });
-    int x = 0, y = 0;
-    d.toRoot(editor, target.menuX, target.menuY, x, y);
-    d.movePointer(x, y);
-    d.button(1, true);
-    d.button(1, false);
-    d.sync();
+    clickMenuControl(d, target, editor);
     const auto idle = [&] { plugin.dispatch(effEditIdle); };
     pumpUntil([&] { return finished.isRaised(); }, idle, 20000);
     host.join();
@@ -383,11 +388,7 @@ inline int runHideWhileMenuIsOpen(const TwoThreadTarget& target, Hide hide, cons
 
     if (hide == Hide::DestroyHolder) {
         plugin.dispatch(effEditClose);
-        Window again = 0;
-        const Window editorAgain = openIn(d, plugin, target, again, 60, 60);
-        if (!editorAgain || !target.draws(d, plugin, editorAgain))
-            return childFails("the editor opened again draws no panel");
-        plugin.dispatch(effEditClose);
+        if (!opensAgainAndDraws(d, plugin, target)) return childFails("the editor opened again draws no panel");
         return 0;
     }
     // Still open in the hidden window: shown again, it draws there.
@@ -413,9 +414,6 @@ inline int runHideWhileMenuIsOpen(const TwoThreadTarget& target, Hide hide, cons
 inline int runReopenStormWhileIdling(const TwoThreadTarget& target, const std::string& display,
                                      std::chrono::milliseconds runFor) {
     using Clock = std::chrono::steady_clock;
-    const auto ms = [](Clock::duration t) {
-        return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(t).count());
-    };
     OpenedEditor opened(target, display);
     if (opened.failure) return childFails(opened.failure);
     TestDisplay& d = opened.d;
@@ -470,7 +468,7 @@ inline int runReopenStormWhileIdling(const TwoThreadTarget& target, const std::s
     // On the test's output (a passing child's stderr is not shown).
     std::printf("A's longest idle in the storm %lld ms, one close and open alone %lld ms; %d idles, %d of B's closes "
                 "and opens\n",
-                ms(longest), ms(alone), idlesReturned.load(), requests.load());
+                inMs(longest), inMs(alone), idlesReturned.load(), requests.load());
     std::fflush(stdout);
 
     const auto idle = [&] { plugin.dispatch(effEditIdle); };
